@@ -34,6 +34,14 @@ bool hasEveryGlyph(HDC dc, HFONT font, const std::wstring& units) {
   return mapped != GDI_ERROR && std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) == glyphs.end();
 }
 
+// The memory DC the glyphs are looked up in: made once, as making a DC costs far more than
+// the lookup itself; nullptr when none can be made.
+HDC lookupDc() {
+  static MemoryDc dc;
+  if (!dc) dc.reset(CreateCompatibleDC(nullptr));
+  return dc.get();
+}
+
 LOGFONTW withChineseCharset(LOGFONTW font, const wchar_t* face) {
   font.lfCharSet = GB2312_CHARSET;
   if (face) {
@@ -105,13 +113,13 @@ bool FittedFont::fit(std::wstring_view text) {
 HFONT FittedFont::choose(std::wstring_view text) {
   const std::wstring units = drawnUnits(text);
   if (units.empty()) return recordFont_;
-  MemoryDc dc(CreateCompatibleDC(nullptr));
+  HDC dc = lookupDc();
   if (!dc) return recordFont_;
-  if (hasEveryGlyph(dc.get(), recordFont_, units)) return recordFont_;
+  if (hasEveryGlyph(dc, recordFont_, units)) return recordFont_;
   // The listed faces join the fallbacks the first time the named ones are all passed over.
-  for (size_t i = 0; i < fallbacks_.size() || listFaces(dc.get()); ++i) {
+  for (size_t i = 0; i < fallbacks_.size() || listFaces(dc); ++i) {
     HFONT font = fallback(i);
-    if (font && hasEveryGlyph(dc.get(), font, units)) return font;
+    if (font && hasEveryGlyph(dc, font, units)) return font;
   }
   return recordFont_;
 }

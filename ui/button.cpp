@@ -1,4 +1,6 @@
 // Button: a standard push button in the system's visual style; a click raises event 0.
+#include <string>
+
 #include "ui/control_kinds.h"
 #include "ui/main_window.h"
 
@@ -16,7 +18,7 @@ Button::Button(const ControlLayout& row) : Control(ControlKind::Button, row.unit
   store(kButtonHorizontal, row.style.horizontal);
   store(kButtonVertical, row.style.vertical);
   store(kButtonFont, fontRecord(row.style.font));
-  font_ = createFont(text(kButtonFont));
+  font_ = FittedFont(text(kButtonFont), runtime::toWide(text(kButtonCaption)));
 }
 
 DWORD Button::style() const {
@@ -31,8 +33,7 @@ DWORD Button::style() const {
 bool Button::create(MainWindow& window, const ControlLayout& row) {
   if (!createChild(window, row, "BUTTON", style(), 0, row.caption)) return false;
   subclass();
-  HFONT font = font_ ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   return true;
 }
 
@@ -42,15 +43,19 @@ void Button::command(WORD code) {
 
 void Button::apply(int32_t number) {
   switch (number) {
-    case kButtonCaption:
-      SetWindowTextW(hwnd_, runtime::toWide(text(kButtonCaption)).c_str());
+    case kButtonCaption: {
+      const std::wstring caption = runtime::toWide(text(kButtonCaption));
+      SetWindowTextW(hwnd_, caption.c_str());
+      if (font_.fit(caption)) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
       break;
-    case kButtonFont:
-      font_ = createFont(text(kButtonFont));
-      SendMessageW(hwnd_, WM_SETFONT,
-                   reinterpret_cast<WPARAM>(font_ ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))),
-                   TRUE);
+    }
+    case kButtonFont: {
+      // The button is handed the new font before the old one is deleted.
+      FittedFont font(text(kButtonFont), runtime::toWide(text(kButtonCaption)));
+      SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+      font_ = std::move(font);
       break;
+    }
     case kButtonDefault:
     case kButtonHorizontal:
     case kButtonVertical: {

@@ -5,18 +5,11 @@
 
 #include "ui/caption.h"
 #include "ui/control.h"
+#include "ui/fitted_font.h"
 #include "ui/gdi.h"
 #include "unzip/extraction_owner.h"
 
 namespace ui {
-
-// A font property: a complete 60-byte logical font record as a text; any other size (or an
-// empty text) means the system's default GUI font.
-// Its face name is code page 936 bytes on every system; the font is made from the LOGFONTW
-// that wideFont converts it to.
-runtime::Text fontRecord(const LOGFONTA* font);
-bool wideFont(const runtime::Text& record, LOGFONTW& wide);
-FontOwner createFont(const runtime::Text& record);
 
 // A kind of our own window classes that draws itself: one paint routine serves WM_PAINT and
 // WM_PRINTCLIENT, and nothing is erased before it (an opaque kind fills its whole area, a
@@ -25,6 +18,9 @@ class PaintedControl : public Control {
  protected:
   using Control::Control;
   virtual void paint(HDC dc) = 0;
+  // The font the caption is drawn with, answered to WM_GETFONT as the standard controls do;
+  // nullptr for a kind that draws no text.
+  virtual HFONT drawingFont() const { return nullptr; }
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
@@ -37,8 +33,9 @@ class TransLabel : public PaintedControl {
  private:
   void apply(int32_t number) override;
   void paint(HDC dc) override;
+  HFONT drawingFont() const override;
   void redrawOverBackground();
-  FontOwner font_;
+  FittedFont font_;
 };
 
 // An opaque label with its own colours.
@@ -50,7 +47,8 @@ class Label : public PaintedControl {
  private:
   void apply(int32_t number) override;
   void paint(HDC dc) override;
-  FontOwner font_;
+  HFONT drawingFont() const override;
+  FittedFont font_;
 };
 
 class Button : public Control {
@@ -62,7 +60,7 @@ class Button : public Control {
  private:
   void apply(int32_t number) override;
   DWORD style() const;
-  FontOwner font_;
+  FittedFont font_;
 };
 
 class EditBox : public Control {
@@ -75,7 +73,10 @@ class EditBox : public Control {
  private:
   Value liveValue(int32_t number) override;
   void apply(int32_t number) override;
-  FontOwner font_;
+  std::wstring windowText() const;
+  // Fits the font to what the box holds now (typed, pasted or set).
+  void fitFont();
+  FittedFont font_;
   BrushOwner background_;
   bool settingContent_ = false;
 };

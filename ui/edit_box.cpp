@@ -23,28 +23,37 @@ EditBox::EditBox(const ControlLayout& row) : Control(ControlKind::EditBox, row.u
   store(26, runtime::Text{});
   store(27, runtime::Text{});
   store(28, runtime::Text{});
-  font_ = createFont(text(kEditBoxFont));
+  font_ = FittedFont(text(kEditBoxFont), runtime::toWide(text(kEditBoxContent)));
 }
 
 bool EditBox::create(MainWindow& window, const ControlLayout& row) {
   // No border, no scroll bars; the selection is hidden when the box loses the focus.
   if (!createChild(window, row, "EDIT", ES_LEFT | ES_AUTOHSCROLL, 0, row.caption)) return false;
   subclass();
-  HFONT font = font_ ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   // Without this a single-line box stops taking input at 32,767 characters; 0 lifts the limit.
   SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);
   return true;
 }
 
-Value EditBox::liveValue(int32_t number) {
-  if (number != kEditBoxContent || !hwnd_ || !IsWindow(hwnd_)) return Control::liveValue(number);
+std::wstring EditBox::windowText() const {
   // The length may be larger than the text (documented), so the units copied decide.
   const int capacity = GetWindowTextLengthW(hwnd_) + 1;
   std::wstring content(static_cast<size_t>(capacity), L'\0');
   const int copied = GetWindowTextW(hwnd_, content.data(), capacity);
   content.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-  return Value{runtime::toUtf8(content)};
+  return content;
+}
+
+Value EditBox::liveValue(int32_t number) {
+  if (number != kEditBoxContent || !hwnd_ || !IsWindow(hwnd_)) return Control::liveValue(number);
+  return Value{runtime::toUtf8(windowText())};
+}
+
+// A typed or pasted folder may hold characters of any script; the check costs one glyph
+// lookup of the text while the font has them all.
+void EditBox::fitFont() {
+  if (font_.fit(windowText())) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
 }
 
 void EditBox::apply(int32_t number) {
@@ -53,6 +62,7 @@ void EditBox::apply(int32_t number) {
       settingContent_ = true;  // the box's own change notice is replaced by the one below
       SetWindowTextW(hwnd_, runtime::toWide(text(kEditBoxContent)).c_str());
       settingContent_ = false;
+      fitFont();
       raise(kContentChanged);
       break;
     case kEditBoxTextColour:
@@ -60,12 +70,13 @@ void EditBox::apply(int32_t number) {
       background_.reset();
       InvalidateRect(hwnd_, nullptr, TRUE);
       break;
-    case kEditBoxFont:
-      font_ = createFont(text(kEditBoxFont));
-      SendMessageW(hwnd_, WM_SETFONT,
-                   reinterpret_cast<WPARAM>(font_ ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))),
-                   TRUE);
+    case kEditBoxFont: {
+      // The box is handed the new font before the old one is deleted.
+      FittedFont font(text(kEditBoxFont), windowText());
+      SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+      font_ = std::move(font);
       break;
+    }
     case kEditBoxMaximumLength: {
       const int32_t limit = this->number(kEditBoxMaximumLength);
       SendMessageW(hwnd_, EM_SETLIMITTEXT, limit > 0 ? static_cast<WPARAM>(limit) : 0, 0);
@@ -85,7 +96,9 @@ void EditBox::apply(int32_t number) {
 }
 
 void EditBox::command(WORD code) {
-  if (code == EN_CHANGE && !settingContent_) raise(kContentChanged);
+  if (code != EN_CHANGE || settingContent_) return;
+  fitFont();
+  raise(kContentChanged);
 }
 
 HBRUSH EditBox::colours(HDC dc) {

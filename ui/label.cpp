@@ -30,7 +30,7 @@ Label::Label(const ControlLayout& row) : PaintedControl(ControlKind::Label, row.
   store(kLabelVertical, row.style.vertical);
   store(kLabelText27, runtime::Text{});
   store(kLabelText28, runtime::Text{});
-  font_ = createFont(text(kLabelFont));
+  font_ = FittedFont(text(kLabelFont), runtime::toWide(text(kLabelCaption)));
 }
 
 bool Label::create(MainWindow& window, const ControlLayout& row) {
@@ -38,11 +38,17 @@ bool Label::create(MainWindow& window, const ControlLayout& row) {
 }
 
 void Label::apply(int32_t number) {
-  if (number == kLabelCaption) SetWindowTextW(hwnd_, runtime::toWide(text(kLabelCaption)).c_str());
-  if (number == kLabelFont) font_ = createFont(text(kLabelFont));
+  const std::wstring caption = runtime::toWide(text(kLabelCaption));
+  if (number == kLabelCaption) {
+    SetWindowTextW(hwnd_, caption.c_str());
+    font_.fit(caption);
+  }
+  if (number == kLabelFont) font_ = FittedFont(text(kLabelFont), caption);
   // Opaque: repainting the label itself is enough.
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
+
+HFONT Label::drawingFont() const { return font_.get(); }
 
 void Label::paint(HDC dc) {
   RECT client{};

@@ -28,7 +28,7 @@ constexpr BYTE kGb2312 = GB2312_CHARSET;  // 134
 constexpr BYTE kAnsi = ANSI_CHARSET;      // 0
 
 // The records keep their face names as the logical font records have always held them, in
-// code page 936 bytes, whatever the system's code page; createFont reads them as such.
+// code page 936 bytes, whatever the system's code page; wideFont reads them as such.
 constexpr const char* kNewSongFace = "\xD0\xC2\xCB\xCE\xCC\xE5";  // 新宋体
 constexpr const char* kFangSongFace = "\xB7\xC2\xCB\xCE";          // 仿宋
 constexpr const char* kBrushFace = "\xBB\xAA\xCE\xC4\xD0\xD0\xBF\xAC";  // 华文行楷

@@ -12,6 +12,8 @@ LRESULT PaintedControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
       paint(dc.get());
       return 0;
     }
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(drawingFont());
     default:
       return Control::handleMessage(message, wParam, lParam);
   }

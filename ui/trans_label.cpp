@@ -1,7 +1,5 @@
 // TransLabel: a transparent child window without background brush; only its text is drawn, so
 // the window's picture shows through.
-#include <cstddef>
-#include <cstring>
 #include <vector>
 
 #include "ui/control_kinds.h"
@@ -28,34 +26,6 @@ void listVisibleDescendants(HWND parent, std::vector<HWND>& out) {
 
 }  // namespace
 
-runtime::Text fontRecord(const LOGFONTA* font) {
-  if (!font) return runtime::Text{};
-  return runtime::Text(reinterpret_cast<const char*>(font), sizeof(LOGFONTA));
-}
-
-bool wideFont(const runtime::Text& record, LOGFONTW& wide) {
-  static_assert(sizeof(LOGFONTA) == 60, "a logical font record has 60 bytes");
-  if (record.size() != sizeof(LOGFONTA)) return false;
-  LOGFONTA font;
-  std::memcpy(&font, record.data(), sizeof(font));
-  // The fields before the face name are the same in both forms (a LOGFONTW is 92 bytes: its
-  // face name is 32 UTF-16 units).
-  static_assert(offsetof(LOGFONTA, lfFaceName) == offsetof(LOGFONTW, lfFaceName), "same fields before the face");
-  wide = LOGFONTW{};
-  std::memcpy(&wide, &font, offsetof(LOGFONTA, lfFaceName));
-  // The face name is code page 936 bytes, never the system's code page: converted as such.
-  const int bytes = static_cast<int>(strnlen(font.lfFaceName, LF_FACESIZE - 1));
-  const int units = bytes == 0 ? 0 : MultiByteToWideChar(936, 0, font.lfFaceName, bytes, wide.lfFaceName, LF_FACESIZE - 1);
-  wide.lfFaceName[units > 0 ? units : 0] = L'\0';
-  return true;
-}
-
-FontOwner createFont(const runtime::Text& record) {
-  LOGFONTW font;
-  if (!wideFont(record, font)) return FontOwner{};
-  return FontOwner(CreateFontIndirectW(&font));
-}
-
 TransLabel::TransLabel(const ControlLayout& row)
     : PaintedControl(ControlKind::TransLabel, row.unitName, row.bindings, kTransLabelPropertyCount) {
   store(kTransLabelCaption, runtime::Text(row.caption));
@@ -65,7 +35,7 @@ TransLabel::TransLabel(const ControlLayout& row)
   store(kTransLabelHorizontal, row.style.horizontal);
   store(kTransLabelWordWrap, int32_t{row.style.wordWrap});
   store(kTransLabelVertical, row.style.vertical);
-  font_ = createFont(text(kTransLabelFont));
+  font_ = FittedFont(text(kTransLabelFont), runtime::toWide(text(kTransLabelCaption)));
 }
 
 bool TransLabel::create(MainWindow& window, const ControlLayout& row) {
@@ -73,8 +43,12 @@ bool TransLabel::create(MainWindow& window, const ControlLayout& row) {
 }
 
 void TransLabel::apply(int32_t number) {
-  if (number == kTransLabelCaption) SetWindowTextW(hwnd_, runtime::toWide(text(kTransLabelCaption)).c_str());
-  if (number == kTransLabelFont) font_ = createFont(text(kTransLabelFont));
+  const std::wstring caption = runtime::toWide(text(kTransLabelCaption));
+  if (number == kTransLabelCaption) {
+    SetWindowTextW(hwnd_, caption.c_str());
+    font_.fit(caption);
+  }
+  if (number == kTransLabelFont) font_ = FittedFont(text(kTransLabelFont), caption);
   redrawOverBackground();
 }
 
@@ -114,6 +88,8 @@ void TransLabel::redrawOverBackground() {
   // during it.
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
+
+HFONT TransLabel::drawingFont() const { return font_.get(); }
 
 void TransLabel::paint(HDC dc) {
   paintCaption(dc, font_.get(), kTransLabelCaption,

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "runtime/events.h"
+#include "runtime/text.h"
 #include "ui/main_window.h"
 #include "ui/tests/recording_procedures.h"
 #include "ui/tests/window_fixture.h"
@@ -57,21 +62,79 @@ TEST_F(WindowBuild, TheFrameIsFixedWithSunkenClientEdgeAndMinimizeBoxOnly) {
   EXPECT_FALSE(exStyle & WS_EX_TOPMOST);
 }
 
-// The texts the window is created with, read as the user sees them (the A function would
-// convert back through the same code page and hide a wrong text).
-TEST_F(WindowBuild, TheTitleAndTheButtonsShowTheirLayoutTexts) {
+// The characters of `text` that `font` has no glyph for. Control characters (the line breaks
+// of a multi-line caption) are laid out, never drawn as glyphs, and are not asked about.
+std::wstring missingGlyphs(HFONT font, const std::wstring& text) {
+  std::wstring asked;
+  for (wchar_t c : text)
+    if (c >= 0x20) asked.push_back(c);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, font);
+  std::vector<WORD> glyphs(asked.size());
+  const DWORD done =
+      GetGlyphIndicesW(dc, asked.c_str(), static_cast<int>(asked.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  if (done == GDI_ERROR) return asked;
+  std::wstring missing;
+  for (size_t i = 0; i < asked.size(); ++i)
+    if (glyphs[i] == 0xFFFF) missing.push_back(asked[i]);
+  return missing;
+}
+
+// Pastes `text` from the clipboard into the edit box, over all it holds, as a user would.
+void paste(HWND edit, const std::wstring& text) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  ASSERT_NE(memory, nullptr);
+  std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  ASSERT_TRUE(OpenClipboard(mainWindow()));
+  EmptyClipboard();
+  if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+  CloseClipboard();
+  SetFocus(edit);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  SendMessageW(edit, WM_PASTE, 0, 0);
+}
+
+// The texts the window shows, read as the user sees them (the A function would convert back
+// through the same code page and hide a wrong text), each drawn in a font (WM_GETFONT) with a
+// glyph for every character, on every code page: not left to the font mapper or to font linking.
+// The title bar is drawn in the system's caption font, not in one of ours. The rows with a
+// folder paste it into the edit box first.
+TEST_F(WindowBuild, EveryTextShowsInAFontWithItsGlyphs) {
   struct Row {
-    HWND window;
+    const char* unit;
     const wchar_t* text;
+    bool pasted = false;
   } rows[] = {
-      {mainWindow(), L"QX一键汉化"},
-      {controlWindow("按钮1"), L"一键汉化"},
-      {controlWindow("按钮2"), L"快速汉化"},
+      {kMainWindowUnit, L"QX一键汉化"},
+      {"按钮1", L"一键汉化"},
+      {"按钮2", L"快速汉化"},
+      {"标签1", L"QX汉化组 出品 · 免费分享，仅供学习交流 · 欢迎反馈"},
+      {"标签2", L" Version 2.0"},
+      {"标签3", L"过程可能会卡顿，请耐心等待~"},
+      {"透明标签1", L"初始化完成！可以开始汉化~"},
+      {"透明标签2", L"小提示："},
+      {"透明标签3", L"小提示：一键汉化不需要设置"},
+      {"透明标签4", L"快速汉化设置"},
+      {"透明标签5", L"游戏目录："},
+      {"透明标签6", L"什么是游戏目录？不知道？"},
+      {"透明标签7", L"小提示：\r\n①一键汉化属于懒人操作耗时长\r\n②快速汉化需要设置游戏目录（快速汉化）"},
+      {"编辑框1", L"D:\\游戏\\Unturned", true},
+      {"编辑框1", L"E:\\게임\\Unturned", true},
   };
   for (const Row& row : rows) {
-    wchar_t shown[64] = {};
-    GetWindowTextW(row.window, shown, 64);
-    EXPECT_EQ(std::wstring(shown), row.text);
+    const bool window = std::strcmp(row.unit, kMainWindowUnit) == 0;
+    HWND hwnd = window ? mainWindow() : controlWindow(row.unit);
+    if (row.pasted) paste(hwnd, row.text);
+    std::wstring shown(256, L'\0');
+    shown.resize(static_cast<size_t>(GetWindowTextW(hwnd, shown.data(), 256)));
+    EXPECT_EQ(shown, row.text) << row.unit;
+    if (window) continue;
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr) << row.unit;
+    EXPECT_EQ(runtime::toUtf8(missingGlyphs(font, row.text)), "") << row.unit << " lacks these glyphs";
   }
 }
 

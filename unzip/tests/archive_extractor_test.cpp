@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
+#include "runtime/tests/kernel_stand_ins.h"
 #include "unzip/archive_extractor.h"
-#include "unzip/tests/failing_file_layer.h"
 #include "unzip/tests/test_support.h"
 #include "unzip/unzip_component.h"
 
@@ -83,8 +84,8 @@ TEST(Extract, ResultsForArchivesTargetsAndEntries) {
     std::string heldOldFile = "";
     // What the failure names (in the way, or too long), below the target; "" not compared.
     std::string failurePath = "";
-    // Reads of the archive file that take in this byte fail (the tests' file layer), with
-    // ERROR_CRC as a damaged disk gives it; 0: none.
+    // Reads of the archive file that take in this byte fail (its ReadFile, through a stand-in),
+    // with ERROR_CRC as a damaged disk gives it; 0: none.
     uint64_t failReadAt = 0;
   };
   const auto damaged = unzip::FailureCause::DamagedArchive;
@@ -214,14 +215,13 @@ TEST(Extract, ResultsForArchivesTargetsAndEntries) {
       unziptest::writeFile(target + "\\" + row.heldOldFile, "old");
       held = CreateFileA((target + "\\" + row.heldOldFile).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     }
-    if (row.failReadAt != 0) {
-      ASSERT_TRUE(unziptest::failingLayerInstalled());
-      unziptest::failReadsAt(row.failReadAt, ERROR_CRC);
-    }
     FakeOwner owner;
     unzip::ExtractionFailure failure;
-    EXPECT_EQ(unzip::unzipArchive(&owner, archive.c_str(), target.c_str(), &failure), row.expected) << row.what;
-    unziptest::failNoReads();
+    {
+      std::optional<testsupport::FailingReads> failingReads;
+      if (row.failReadAt != 0) failingReads.emplace(row.failReadAt, ERROR_CRC);
+      EXPECT_EQ(unzip::unzipArchive(&owner, archive.c_str(), target.c_str(), &failure), row.expected) << row.what;
+    }
     if (!row.failurePath.empty()) {
       EXPECT_EQ(failure.path, target + "\\" + row.failurePath) << row.what;
     }

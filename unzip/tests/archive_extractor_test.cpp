@@ -188,6 +188,15 @@ TEST(Extract, ResultsForArchivesTargetsAndEntries) {
       {"a folder path of 247 units in 447 bytes", wideFolder(247), wideTarget, 1, {wideFolderName(247) + "\\"}},
       {"a folder path of 248 units in 448 bytes", wideFolder(248), wideTarget, 0, {}, tooLong,
        ERROR_FILENAME_EXCED_RANGE, "", wideFolderName(248) + "\\"},
+      // A folder that is there already needs no making, however long its path: its files
+      // meet only the file limit.
+      {"a folder path of 250 units that exists", [&](const std::string& folder) {
+         const std::string name = longFolderName(250);
+         // Made through "\\?\", as Windows makes so long a folder.
+         CreateDirectoryW(runtime::toWide(folder + "\\t").c_str(), nullptr);
+         CreateDirectoryW(runtime::toWide("\\\\?\\" + folder + "\\t\\" + name).c_str(), nullptr);
+         return writeArchive(folder + "\\a.zip", {unziptest::folderEntry(name + "/"), fileEntry(name + "/x.txt", "x")});
+       }, "t", 1, {longFolderName(250) + "\\", longFolderName(250) + "\\x.txt"}},
       // A read of the archive file that fails keeps its own code: the second entry's data are
       // read from the file after the first entry was written.
       {"a read of the archive file fails", entries({fileEntry("first.txt", "1"), [] {

@@ -87,6 +87,8 @@ TEST(Extract, ResultsForArchivesTargetsAndEntries) {
     // Reads of the archive file that take in this byte fail (its ReadFile, through a stand-in),
     // with ERROR_CRC as a damaged disk gives it; 0: none.
     uint64_t failReadAt = 0;
+    // The output's file system answers a create on a folder with access denied (a stand-in).
+    bool foldersRefuseCreates = false;
   };
   const auto damaged = unzip::FailureCause::DamagedArchive;
   const auto system = unzip::FailureCause::SystemError;
@@ -173,6 +175,9 @@ TEST(Extract, ResultsForArchivesTargetsAndEntries) {
       {"file entry blocked by a folder",
        entries({unziptest::folderEntry("Maps/"), fileEntry("Maps/x.txt", "x"), fileEntry("Maps", "f")}), "t", 0,
        {"Maps\\", "Maps\\x.txt"}, folderInTheWay, ERROR_ALREADY_EXISTS, "", "Maps"},
+      {"file entry blocked by a folder, the create refused as access denied",
+       entries({unziptest::folderEntry("Maps/"), fileEntry("Maps/x.txt", "x"), fileEntry("Maps", "f")}), "t", 0,
+       {"Maps\\", "Maps\\x.txt"}, folderInTheWay, ERROR_ALREADY_EXISTS, "", "Maps", 0, true},
       // The move over a file held open fails with ERROR_ACCESS_DENIED; the cause is the holder.
       {"file of a former run held open", entries({fileEntry("first.txt", "1"), fileEntry("held.dat", "new")}), "t", 0,
        {"first.txt", "held.dat"}, system, ERROR_SHARING_VIOLATION, "held.dat"},
@@ -229,6 +234,8 @@ TEST(Extract, ResultsForArchivesTargetsAndEntries) {
     {
       std::optional<testsupport::FailingReads> failingReads;
       if (row.failReadAt != 0) failingReads.emplace(row.failReadAt, ERROR_CRC);
+      std::optional<testsupport::FoldersRefuseCreatesAsAccessDenied> refusingFolders;
+      if (row.foldersRefuseCreates) refusingFolders.emplace();
       EXPECT_EQ(unzip::unzipArchive(&owner, archive.c_str(), target.c_str(), &failure), row.expected) << row.what;
     }
     if (!row.failurePath.empty()) {

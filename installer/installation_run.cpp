@@ -38,6 +38,17 @@ void reportFailure(const InstallFailure& failure) {
   runtime::messageBox(failureMessage(failure), MB_ICONERROR, runtime::Text(kNoticeTitle));
 }
 
+// What stood in the way of an archive file's open, by the open's error: a path too long, a
+// folder of the archive's name, or a hidden or system file of that name. Both the latter are
+// refused as access denied, as a missing permission is: only the attributes tell them apart.
+unzip::FailureCause writeObstacle(const runtime::Text& path, DWORD error) {
+  if (error == ERROR_FILENAME_EXCED_RANGE) return unzip::FailureCause::PathTooLong;
+  if (error != ERROR_ACCESS_DENIED) return unzip::FailureCause::None;
+  if (runtime::isFolder(path)) return unzip::FailureCause::FolderInTheWay;
+  if (runtime::isHiddenOrSystemFile(path)) return unzip::FailureCause::HiddenFileInTheWay;
+  return unzip::FailureCause::None;
+}
+
 // The archive files a run has written so far, in table order.
 struct WrittenArchives {
   const runtime::Text& folder;
@@ -85,15 +96,20 @@ InstallReport installArchives(const runtime::Text& folder) {
     const payload::EmbeddedArchive& row = rows[written];
     const runtime::Text path = folder + row.archiveFileName;
     DWORD error = 0;
-    if (!runtime::writeFile(path, {dataOf(row)}, &error, &frames)) {
+    bool opened = false;
+    if (!runtime::writeFile(path, {dataOf(row)}, &error, &frames, &opened)) {
       report.failure = InstallFailure{&row, InstallStep::Write, path, error};
-      // A folder of the archive's name is refused as access denied: name it instead.
-      if (error == ERROR_ACCESS_DENIED && runtime::isFolder(path)) {
-        report.failure->obstacle = unzip::FailureCause::FolderInTheWay;
-        report.failure->blocker = path;
-        break;  // the folder is not ours to delete
+      // Only a file this run created or truncated is its own to delete; whatever stood in
+      // the way of the open stays as it was.
+      if (opened) {
+        ++written;
+        break;
       }
-      ++written;  // the failed file was created or truncated by us: it goes too
+      const unzip::FailureCause obstacle = writeObstacle(path, error);
+      if (obstacle != unzip::FailureCause::None) {
+        report.failure->obstacle = obstacle;
+        report.failure->blocker = path;
+      }
       break;
     }
   }
@@ -160,6 +176,9 @@ runtime::Text obstacleCause(unzip::FailureCause obstacle, const runtime::Text& b
     case unzip::FailureCause::FolderInTheWay:
       return runtime::joinText("可能的原因：游戏目录中有一个文件夹与要写入的文件同名：\r\n", blocker,
                                "\r\n请移走或删除这个文件夹后再试。");
+    case unzip::FailureCause::HiddenFileInTheWay:
+      return runtime::joinText("可能的原因：游戏目录中有一个同名的隐藏文件或系统文件，本程序不会覆盖它：\r\n", blocker,
+                               "\r\n请移走或删除这个文件后再试（资源管理器默认不显示隐藏文件和系统文件）。");
     case unzip::FailureCause::PathTooLong:
       return runtime::joinText("可能的原因：路径太长，超出了 Windows 允许的长度：\r\n", blocker,
                                "\r\n请把游戏移到路径较短的文件夹后再试。");

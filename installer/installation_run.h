@@ -23,7 +23,8 @@ struct InstallFailure {
   DWORD error;                  // the system's error code, kept at the call that failed
   bool damagedArchive = false;  // instead: the archive's data are damaged or unreadable
   // What stood in the way, when that is known: a file where a folder must go, a folder where a
-  // file must go, or a path too long for Windows; blocker is its path.
+  // file must go, a hidden or system file where an archive file must go, or a path too long
+  // for Windows; blocker is its path.
   unzip::FailureCause obstacle = unzip::FailureCause::None;
   runtime::Text blocker{};
 };
@@ -40,10 +41,11 @@ std::optional<InstallFailure> unpackArchive(const runtime::Text& folder, const p
 
 // Writes the archives in table order, unpacks them in the order Translations, Extras, Maps,
 // Localization, Bundles and deletes them in that order. It stops at the first write or
-// unpack that fails and deletes the archive files it wrote; a delete that fails after a
-// complete unpack is only noted. The window is serviced at frame rate throughout; when the
-// run's window is closed meanwhile, the file in progress is rolled back (a new one removed,
-// an old one left whole), nothing more is unpacked and the archive files written go again.
+// unpack that fails and deletes the archive files it wrote (a file whose open failed is not
+// one: it stays as it was); a delete that fails after a complete unpack is only noted. The
+// window is serviced at frame rate throughout; when the run's window is closed meanwhile, the
+// file in progress is rolled back (a new one removed, an old one left whole), nothing more is
+// unpacked and the archive files written go again.
 InstallReport installArchives(const runtime::Text& folder);
 
 // The game folder of an executable path: all but its last 13 bytes (a backslash and the

@@ -8,14 +8,21 @@ bool deleteFile(const Text& path) {
   return !path.empty() && DeleteFileW(toWide(path).c_str()) != FALSE;
 }
 
-bool writeFile(const Text& path, std::initializer_list<ByteView> parts, DWORD* error, FrameService* frames) {
+bool writeFile(const Text& path, std::initializer_list<ByteView> parts, DWORD* error, FrameService* frames,
+               bool* opened) {
   const auto failed = [error](DWORD code) {
     if (error != nullptr) *error = code;
     return false;
   };
+  if (opened != nullptr) *opened = false;
   if (path.empty()) return failed(ERROR_INVALID_NAME);
+  // CreateFileW refuses such a path on Windows, with ERROR_PATH_NOT_FOUND or
+  // ERROR_FILENAME_EXCED_RANGE (Wine creates it): the limit is held here, so that the cause
+  // given is the length.
+  if (!fitsFilePath(path)) return failed(ERROR_FILENAME_EXCED_RANGE);
   FileHandle file = createAlways(path, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL, true);
   if (!file) return failed(GetLastError());
+  if (opened != nullptr) *opened = true;
   // A session that ends while the window is serviced between the pieces leaves no partly
   // written file.
   struct Partial {

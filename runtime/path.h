@@ -43,6 +43,10 @@ bool pathExists(const Text& path, DWORD* error = nullptr);
 // without FILE_FLAG_BACKUP_SEMANTICS fails on one with ERROR_ACCESS_DENIED, as for a file it
 // may not open: only the attributes tell the two apart.
 bool isFolder(const Text& path);
+// True when a file (no folder) with the hidden or system attribute is at path. CreateFile with
+// CREATE_ALWAYS and normal attributes fails on such a file with ERROR_ACCESS_DENIED, as on a
+// file it may not open.
+bool isHiddenOrSystemFile(const Text& path);
 // FindFirstFileW(path) yields a handle: folders count, wildcards match, "" is false.
 bool fileExists(const Text& path);
 

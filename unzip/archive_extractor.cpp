@@ -66,9 +66,12 @@ bool ArchiveExtractor::unpackEntry(ZipArchive& archive, const ZipEntry& entry, c
   path = base + name;
   if (!runtime::fitsFilePath(path)) return systemFailure(false, ERROR_FILENAME_EXCED_RANGE, path);
   if ((entry.attributes & kDirectoryFlag) != 0) {
-    // CreateDirectoryW refuses folder paths beyond the folder limit (Wine makes them): the
-    // limit is held here.
-    if (!runtime::fitsFolderPath(path)) return systemFailure(false, ERROR_FILENAME_EXCED_RANGE, path);
+    // CreateDirectoryW refuses to make folder paths beyond the folder limit (Wine makes them):
+    // the limit is held here, for a folder that must be made. One that is there already is
+    // used as it is, as the target folder is; the files below it meet the file limit.
+    if (!runtime::fitsFolderPath(path)) {
+      return runtime::isFolder(path) || systemFailure(false, ERROR_FILENAME_EXCED_RANGE, path);
+    }
     return createFolder(path);
   }
   // A file entry named like a folder ("x/") can be no file.

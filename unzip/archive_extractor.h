@@ -22,6 +22,10 @@ enum class FailureCause {
   FileInTheWay,    // a folder entry: a file of the folder's name is there (CreateDirectoryW: 183)
   FolderInTheWay,  // a file entry: a folder of the file's name is there, which no file replaces
   PathTooLong,     // a path longer than Windows takes (runtime/path.h; 206, ERROR_FILENAME_EXCED_RANGE)
+  // A hidden or system file where a file is written anew: a create with normal attributes
+  // is refused on it (5, ERROR_ACCESS_DENIED). The extraction replaces such files; the
+  // installer's write of an archive file meets it.
+  HiddenFileInTheWay,
 };
 struct ExtractionFailure {
   FailureCause cause = FailureCause::None;

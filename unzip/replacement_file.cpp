@@ -19,8 +19,8 @@ unsigned nextCandidate() {
 
 bool alreadyThere(DWORD error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
 
-// CREATE_NEW never takes over what is there already: a file or a folder of that name fails
-// it with ERROR_FILE_EXISTS. GENERIC_WRITE includes FILE_WRITE_ATTRIBUTES, which
+// CREATE_NEW never takes over what is there already: a file of that name fails it with
+// ERROR_FILE_EXISTS (a folder: see open). GENERIC_WRITE includes FILE_WRITE_ATTRIBUTES, which
 // setBasicInfo needs.
 HANDLE createNew(const runtime::Text& path, DWORD attributes) {
   return CreateFileW(runtime::toWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
@@ -86,9 +86,11 @@ bool ReplacementFile::open(DWORD attributes) {
     return true;
   }
   const DWORD error = GetLastError();
-  if (!alreadyThere(error)) return fail(error);
-  // A folder of the target's name can never be replaced by the file.
+  // A folder of the target's name can never be replaced by the file. Some file systems
+  // answer the create on it with ERROR_ACCESS_DENIED rather than "already exists": whatever
+  // the answer, the attributes tell.
   if (runtime::isFolder(target_)) return fail(ERROR_ALREADY_EXISTS);
+  if (!alreadyThere(error)) return fail(error);
   return openTemporary(attributes);
 }
 

@@ -8,6 +8,7 @@
 #include "installer/tests/tree_compare.h"
 #include "runtime/handles.h"
 #include "runtime/path.h"
+#include "runtime/tests/kernel_stand_ins.h"
 #include "runtime/tests/test_support.h"
 #include "runtime/text.h"
 
@@ -101,6 +102,58 @@ TEST(InstallArchives, AFolderOfAnArchivesNameIsNamedAsInTheWay) {
   // The folder stays; the archive written before it goes.
   EXPECT_TRUE(testsupport::isFolder(folder + "\\Extras.zip"));
   EXPECT_EQ(installertest::zipFilesIn(folder), std::vector<std::string>{"Extras.zip"});
+}
+
+// What stands in the way of the first archive file's open is named with its path, never as
+// a missing permission or a missing folder, and stays as it was: the run deletes only files
+// it opened itself.
+TEST(InstallArchives, WhatStandsInTheWayOfAnArchiveFileIsNamedAndKept) {
+  struct Row {
+    const char* what;
+    std::string parent;   // below D:, the game folder's parent
+    DWORD oldAttributes;  // a Translations.zip of another program is there with these; 0: none
+    unzip::FailureCause obstacle;
+  };
+  const Row rows[] = {
+      // D:\ggg...\Unturned is 243 units: with "\Translations.zip" the path takes 260.
+      {"a game folder of 243 units", std::string(231, 'g'), 0, unzip::FailureCause::PathTooLong},
+      // CREATE_ALWAYS with normal attributes is refused on these (Wine 8 replaces them: the
+      // refusal comes from a stand-in of CreateFileW).
+      {"a hidden Translations.zip", "hidden", FILE_ATTRIBUTE_HIDDEN, unzip::FailureCause::HiddenFileInTheWay},
+      {"a system Translations.zip", "system", FILE_ATTRIBUTE_SYSTEM, unzip::FailureCause::HiddenFileInTheWay},
+  };
+  for (const Row& row : rows) {
+    const std::string folder = freshGameFolder(row.parent);
+    const std::string archive = folder + "\\Translations.zip";
+    if (row.oldAttributes != 0) {
+      ASSERT_TRUE(testsupport::writeBytes(archive, "another program's file"));
+      ASSERT_TRUE(SetFileAttributesW(runtime::toWide(archive).c_str(), row.oldAttributes));
+    }
+    InstallReport report;
+    {
+      const testsupport::HiddenFilesRefuseCreateAlways asWindowsDoes;
+      report = installArchives(folder);
+    }
+    ASSERT_TRUE(report.failure.has_value()) << row.what;
+    EXPECT_EQ(report.failure->step, InstallStep::Write) << row.what;
+    EXPECT_EQ(report.failure->path, archive) << row.what;
+    EXPECT_EQ(report.failure->obstacle, row.obstacle) << row.what;
+    EXPECT_EQ(report.failure->blocker, archive) << row.what;
+    const runtime::Text text = failureMessage(*report.failure);
+    EXPECT_NE(text.find(runtime::joinText("\r\n", archive, "\r\n")), runtime::Text::npos) << row.what;
+    EXPECT_EQ(text.find("管理员身份运行"), runtime::Text::npos) << row.what;
+    EXPECT_EQ(text.find("游戏目录不存在"), runtime::Text::npos) << row.what;
+    // Nothing written; another program's file keeps its bytes and its attributes.
+    if (row.oldAttributes == 0) {
+      EXPECT_TRUE(testsupport::listFolder(folder).empty()) << row.what;
+    } else {
+      EXPECT_EQ(testsupport::listFolder(folder), std::vector<std::string>{"Translations.zip"}) << row.what;
+      EXPECT_EQ(testsupport::readFileOr(archive, "?"), "another program's file") << row.what;
+      EXPECT_NE(GetFileAttributesW(runtime::toWide(archive).c_str()) & row.oldAttributes, 0u) << row.what;
+      SetFileAttributesW(runtime::toWide(archive).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    removeTree("D:\\" + row.parent);
+  }
 }
 
 TEST(InstallArchives, AFolderThatDoesNotExistFailsOnTheFirstWrite) {

@@ -56,6 +56,38 @@ TEST(PathRoots, RootPrefixLength) {
   for (const Row& row : rows) EXPECT_EQ(rootPrefixLength(row.path), row.root) << row.path;
 }
 
+TEST(PathLimits, CountedInUtf16Units) {
+  const auto units = [](size_t count, const std::string& unit = "a") {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += unit;
+    return text;
+  };
+  struct Row {
+    const char* what;
+    std::string path;
+    bool fitsFile, fitsFolder;
+  };
+  const Row rows[] = {
+      {"247 units", units(247), true, true},
+      {"248 units", units(248), true, false},
+      {"259 units", units(259), true, false},
+      {"260 units", units(260), false, false},
+      // The first archive file of a game folder of 242 and of 243 units.
+      {"D:\\, 230, \\Unturned\\Translations.zip", "D:\\" + units(230) + "\\Unturned\\Translations.zip", true, false},
+      {"D:\\, 231, \\Unturned\\Translations.zip", "D:\\" + units(231) + "\\Unturned\\Translations.zip", false, false},
+      // Three bytes of UTF-8 and one unit each; four bytes and two units.
+      {"247 units of 游", units(247, "游"), true, true},
+      {"259 units of 游", units(259, "游"), true, false},
+      {"260 units of 游", units(260, "游"), false, false},
+      {"257 units and 🎮", units(257) + "🎮", true, false},
+      {"258 units and 🎮", units(258) + "🎮", false, false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(fitsFilePath(row.path), row.fitsFile) << row.what;
+    EXPECT_EQ(fitsFolderPath(row.path), row.fitsFolder) << row.what;
+  }
+}
+
 TEST(PathExists, ExactPathsOnly) {
   testsupport::TempFolder dir("path_exists");
   ASSERT_TRUE(testsupport::writeBytes(dir / "file.txt", "x"));

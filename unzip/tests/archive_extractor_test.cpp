@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
+#include "runtime/tests/kernel_stand_ins.h"
 #include "unzip/archive_extractor.h"
-#include "unzip/tests/failing_file_layer.h"
 #include "unzip/tests/test_support.h"
 #include "unzip/unzip_component.h"
 
@@ -83,9 +84,11 @@ TEST(Extract, ResultsForArchivesTargetsAndEntries) {
     std::string heldOldFile = "";
     // What the failure names (in the way, or too long), below the target; "" not compared.
     std::string failurePath = "";
-    // Reads of the archive file that take in this byte fail (the tests' file layer), with
-    // ERROR_CRC as a damaged disk gives it; 0: none.
+    // Reads of the archive file that take in this byte fail (its ReadFile, through a stand-in),
+    // with ERROR_CRC as a damaged disk gives it; 0: none.
     uint64_t failReadAt = 0;
+    // The output's file system answers a create on a folder with access denied (a stand-in).
+    bool foldersRefuseCreates = false;
   };
   const auto damaged = unzip::FailureCause::DamagedArchive;
   const auto system = unzip::FailureCause::SystemError;
@@ -172,6 +175,9 @@ TEST(Extract, ResultsForArchivesTargetsAndEntries) {
       {"file entry blocked by a folder",
        entries({unziptest::folderEntry("Maps/"), fileEntry("Maps/x.txt", "x"), fileEntry("Maps", "f")}), "t", 0,
        {"Maps\\", "Maps\\x.txt"}, folderInTheWay, ERROR_ALREADY_EXISTS, "", "Maps"},
+      {"file entry blocked by a folder, the create refused as access denied",
+       entries({unziptest::folderEntry("Maps/"), fileEntry("Maps/x.txt", "x"), fileEntry("Maps", "f")}), "t", 0,
+       {"Maps\\", "Maps\\x.txt"}, folderInTheWay, ERROR_ALREADY_EXISTS, "", "Maps", 0, true},
       // The move over a file held open fails with ERROR_ACCESS_DENIED; the cause is the holder.
       {"file of a former run held open", entries({fileEntry("first.txt", "1"), fileEntry("held.dat", "new")}), "t", 0,
        {"first.txt", "held.dat"}, system, ERROR_SHARING_VIOLATION, "held.dat"},
@@ -187,6 +193,15 @@ TEST(Extract, ResultsForArchivesTargetsAndEntries) {
       {"a folder path of 247 units in 447 bytes", wideFolder(247), wideTarget, 1, {wideFolderName(247) + "\\"}},
       {"a folder path of 248 units in 448 bytes", wideFolder(248), wideTarget, 0, {}, tooLong,
        ERROR_FILENAME_EXCED_RANGE, "", wideFolderName(248) + "\\"},
+      // A folder that is there already needs no making, however long its path: its files
+      // meet only the file limit.
+      {"a folder path of 250 units that exists", [&](const std::string& folder) {
+         const std::string name = longFolderName(250);
+         // Made through "\\?\", as Windows makes so long a folder.
+         CreateDirectoryW(runtime::toWide(folder + "\\t").c_str(), nullptr);
+         CreateDirectoryW(runtime::toWide("\\\\?\\" + folder + "\\t\\" + name).c_str(), nullptr);
+         return writeArchive(folder + "\\a.zip", {unziptest::folderEntry(name + "/"), fileEntry(name + "/x.txt", "x")});
+       }, "t", 1, {longFolderName(250) + "\\", longFolderName(250) + "\\x.txt"}},
       // A read of the archive file that fails keeps its own code: the second entry's data are
       // read from the file after the first entry was written.
       {"a read of the archive file fails", entries({fileEntry("first.txt", "1"), [] {
@@ -214,14 +229,15 @@ TEST(Extract, ResultsForArchivesTargetsAndEntries) {
       unziptest::writeFile(target + "\\" + row.heldOldFile, "old");
       held = CreateFileA((target + "\\" + row.heldOldFile).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     }
-    if (row.failReadAt != 0) {
-      ASSERT_TRUE(unziptest::failingLayerInstalled());
-      unziptest::failReadsAt(row.failReadAt, ERROR_CRC);
-    }
     FakeOwner owner;
     unzip::ExtractionFailure failure;
-    EXPECT_EQ(unzip::unzipArchive(&owner, archive.c_str(), target.c_str(), &failure), row.expected) << row.what;
-    unziptest::failNoReads();
+    {
+      std::optional<testsupport::FailingReads> failingReads;
+      if (row.failReadAt != 0) failingReads.emplace(row.failReadAt, ERROR_CRC);
+      std::optional<testsupport::FoldersRefuseCreatesAsAccessDenied> refusingFolders;
+      if (row.foldersRefuseCreates) refusingFolders.emplace();
+      EXPECT_EQ(unzip::unzipArchive(&owner, archive.c_str(), target.c_str(), &failure), row.expected) << row.what;
+    }
     if (!row.failurePath.empty()) {
       EXPECT_EQ(failure.path, target + "\\" + row.failurePath) << row.what;
     }

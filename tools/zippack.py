@@ -7,8 +7,10 @@
 The archive holds every folder (as its own entry, before anything inside it) and every file
 below SOURCE_FOLDER, named relative to it with "/" separators. Layout: local header and data
 of each entry from offset 0, in central-directory order, then the central directory, then
-the end record with an empty comment. Flags 0 everywhere (no data descriptors, no
-encryption, no UTF-8 flag), no ZIP64. Non-empty files are deflated (method 8, level 9),
+the end record with an empty comment. No data descriptors, no encryption, no ZIP64. Names
+are stored as UTF-8: an entry whose name is not pure ASCII carries the language-encoding flag
+(general-purpose bit 11), the only flag ever set, which makes the installer read its name as
+UTF-8 on every system; ASCII names carry no flag, so their archives are as they always were. Non-empty files are deflated (method 8, level 9),
 folders and empty files stored. Each central record carries one NTFS time extra field
 (0x000a) with the write, access and creation times; local headers carry no extra field.
 
@@ -26,7 +28,7 @@ lines starting with "#" are ignored. --write-manifest writes one from the tree a
 
 All times are taken as UTC, for the DOS time stamps as well, so that the same tree and
 times give the same bytes on every machine. Any fault (missing or empty folder, unreadable
-file, non-ASCII or over-long name, manifest mismatch) is reported on stderr with exit code 1,
+file, a name that is not UTF-8 or is over-long, manifest mismatch) is reported on stderr with exit code 1,
 and no output file is written or replaced. Every archive is put through the build's payload
 check (tools/payload_check.py) before it is written, as if it were to be unpacked into the
 longest-named game sub-folder, so what the packer writes the build accepts.
@@ -61,6 +63,7 @@ WINDOWS_FORBIDDEN = set('\\:*?"<>|')
 WINDOWS_DEVICES = {"CON", "PRN", "AUX", "NUL"} | {f"{p}{i}" for p in ("COM", "LPT") for i in range(1, 10)}
 
 TIME_FORMAT = "%Y-%m-%d %H:%M:%S"
+UTF8_NAME_FLAG = payload_check.UTF8_NAME_FLAG
 
 
 class PackError(Exception):
@@ -80,12 +83,21 @@ class Entry:
         self.times = times
 
 
+def stored_name(name):
+    """The name as the archive stores it (UTF-8) and the general-purpose flags that say so:
+    the language-encoding flag for a name that is not pure ASCII, none for an ASCII one."""
+    encoded = name.encode("utf-8")
+    return encoded, (0 if encoded.isascii() else UTF8_NAME_FLAG)
+
+
 def check_name(name):
     """Refuses names that the installer could not write safely on Windows."""
     try:
-        encoded = name.encode("ascii")
+        encoded, _ = stored_name(name)
     except UnicodeEncodeError:
-        raise PackError(f"non-ASCII name: {name!r} (entry names must be ASCII)")
+        # A file name whose bytes are not UTF-8: Python keeps them as lone surrogates.
+        shown = name.encode("utf-8", "surrogateescape").decode("utf-8", "backslashreplace")
+        raise PackError(f"name is not UTF-8 text: {shown!r} (rename the file or folder in UTF-8)")
     if len(encoded) > MAX_NAME_BYTES:
         raise PackError(f"name of {len(encoded)} bytes is over {MAX_NAME_BYTES}: {name}")
     parts = name.rstrip("/").split("/")
@@ -101,9 +113,19 @@ def check_name(name):
             raise PackError(f"{part!r} names a device on Windows: {name!r}")
 
 
+def case_key(name):
+    """What Windows compares when it looks a name up: its components without case (the
+    payload check's rule), and whether it is a folder."""
+    return payload_check.folder_key(name.rstrip("/").split("/")), name.endswith("/")
+
+
 def windows_order(names):
-    """Children of one folder in the order Windows lists them: by upper-cased name."""
-    return sorted(names, key=lambda n: (n.upper(), n))
+    """Children of one folder in the order Windows lists them: by upper-cased name (each
+    letter that has one upper-case letter), compared in UTF-16 units."""
+    def key(name):
+        upper = "".join(c.upper() if len(c.upper()) == 1 else c for c in name)
+        return upper.encode("utf-16-be", "surrogatepass"), name
+    return sorted(names, key=key)
 
 
 def scan_tree(root):
@@ -141,7 +163,7 @@ def scan_tree(root):
     walk(root, "")
     seen = {}
     for entry in entries:
-        key = entry.name.upper()
+        key = case_key(entry.name)
         if key in seen:
             raise PackError(f"names differ only in case (one would overwrite the other on "
                             f"Windows): {seen[key]!r} and {entry.name!r}")
@@ -252,7 +274,7 @@ def archive_bytes(entries):
     out = bytearray()
     central = bytearray()
     for entry in entries:
-        name = entry.name.encode("ascii")
+        name, flags = stored_name(entry.name)
         if entry.is_dir:
             data = b""
         elif hasattr(entry, "data"):
@@ -270,12 +292,12 @@ def archive_bytes(entries):
         offset = len(out)
         if offset > MAX_SIZE:
             raise PackError("archive grows over 4 GiB, which needs ZIP64")
-        out += struct.pack("<IHHHHHIIIHH", 0x04034B50, version, 0, method, time, date,
+        out += struct.pack("<IHHHHHIIIHH", 0x04034B50, version, flags, method, time, date,
                            crc, len(packed), len(data), len(name), 0)
         out += name + packed
         extra = ntfs_extra(entry.times)
         attributes = ATTR_DIRECTORY if entry.is_dir else ATTR_ARCHIVE
-        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, VERSION_MADE_BY, version, 0,
+        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, VERSION_MADE_BY, version, flags,
                                method, time, date, crc, len(packed), len(data), len(name),
                                len(extra), 0, 0, 0, attributes, offset)
         central += name + extra

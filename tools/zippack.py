@@ -265,15 +265,16 @@ def read_file(path):
         raise PackError(f"cannot read {path}: {e.strerror}")
 
 
-def archive_bytes(entries):
+def archive_bytes(entries, progress=None):
     """The whole archive for entries whose data is read from their paths (folders: none).
 
     An entry may instead carry its bytes in a `data` attribute (used by builders of
-    packages that are not folder trees).
+    packages that are not folder trees). progress, when given, is called with the number of
+    entries packed so far and their total after each entry.
     """
     out = bytearray()
     central = bytearray()
-    for entry in entries:
+    for number, entry in enumerate(entries, 1):
         name, flags = stored_name(entry.name)
         if entry.is_dir:
             data = b""
@@ -301,6 +302,8 @@ def archive_bytes(entries):
                                method, time, date, crc, len(packed), len(data), len(name),
                                len(extra), 0, 0, 0, attributes, offset)
         central += name + extra
+        if progress:
+            progress(number, len(entries))
     if len(out) + len(central) > MAX_SIZE:
         raise PackError("archive grows over 4 GiB, which needs ZIP64")
     end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries),
@@ -328,14 +331,15 @@ def write_atomically(path, data):
 CHECK_TARGET = max((target for _, target in payload_check.ARCHIVES), key=len)
 
 
-def pack(source, output, manifest=None):
-    """Packs source into output; returns the entry list. Raises PackError on bad input."""
+def pack(source, output, manifest=None, progress=None):
+    """Packs source into output; returns the entry list. Raises PackError on bad input.
+    progress: see archive_bytes."""
     entries = scan_tree(source)
     if not entries:
         raise PackError(f"nothing to pack: {source} holds no files or folders")
     if manifest is not None:
         entries = apply_manifest(entries, read_manifest(manifest), manifest)
-    data = archive_bytes(entries)
+    data = archive_bytes(entries, progress)
     try:
         payload_check.check_archive(output, data, CHECK_TARGET)
     except payload_check.Fault as fault:

@@ -77,9 +77,15 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # --- packages ------------------------------------------------------------------------------
-bash "$here/scripts/install-packages.sh" || fail packages "scripts/install-packages.sh failed (see above)"
-source "$here/scripts/machine.sh"
-choose_path "$here"
+# Their messages go to stdout: stderr holds the one line of a failure.
+bash "$here/scripts/install-packages.sh" 2>&1 || fail packages "scripts/install-packages.sh failed (see above)"
+# Which program the install runs: the shipped one, or where this machine runs no 32-bit
+# Windows code the 64-bit twin (scripts/machine.sh, whose own failure becomes our line).
+path=$(source "$here/scripts/machine.sh"; choose_path "$here" >&2
+       printf '%s\n%s' "$QX_TARGET_BITS" "${QX_BITS_REASON:-the 64-bit path was chosen by the caller}") \
+  2> "$logs/machine.err" || fail packages "$(tail -n 1 "$logs/machine.err")"
+QX_TARGET_BITS=${path%%$'\n'*}
+QX_BITS_REASON=${path#*$'\n'}
 
 # --- pack ----------------------------------------------------------------------------------
 say release "$translation -> $out"
@@ -153,7 +159,7 @@ else
   tree=$build
   installed=$staged
   if [ "$QX_TARGET_BITS" = 64 ]; then
-    say install "${QX_BITS_REASON:-64-bit path}: installing the 64-bit twin (x86_64) built from the same payload"
+    say install "$QX_BITS_REASON: installing the 64-bit twin (x86_64) built from the same payload"
     tree="$build-x64"
     build_tree "$tree" "$here/cmake/toolchain-x86_64-w64-mingw32.cmake" "the 64-bit twin, for the install" \
       installer_e2e_tests fake_game

@@ -35,7 +35,7 @@ ARCHIVES = [name for name, _ in payload_check.ARCHIVES]
 HELP = payload_check.HELP_DOCUMENT
 # Packing progress is shown at most this often (seconds), so a small tree prints no more
 # than its start and its end.
-PROGRESS_EVERY = 2.0
+PROGRESS_EVERY = 1.0
 
 
 class Fault(Exception):
@@ -109,11 +109,10 @@ def pack(translation, payload, committed_help):
         print(f"pack: {stem(archive)}/ -> {archive}" + (f" (order and times from {os.path.basename(manifest)})"
                                                           if manifest else ""), flush=True)
         try:
-            zippack.pack(tree, output, manifest, Progress(stem(archive)))
+            packed = zippack.pack(tree, output, manifest, Progress(stem(archive)))
         except zippack.PackError as e:
             raise Fault(f"{stem(archive)}/: {e}")
-        if time.monotonic() - begun >= PROGRESS_EVERY:
-            print(f"pack: {stem(archive)}: done in {time.monotonic() - begun:.0f} s", flush=True)
+        print(f"pack: {archive}: {len(packed)} entries in {time.monotonic() - begun:.1f} s", flush=True)
     if form == "trees":
         for archive in ARCHIVES:
             if os.path.exists(os.path.join(translation, archive)):

@@ -7,7 +7,8 @@
 #   <Archive>.entries beside a tree fixes its entries' order and times, tools/zippack.py), or
 #   the five archives Translations.zip ... Bundles.zip as they are; either way, optionally the
 #   help document 获取游戏目录.docx (without it the committed one goes in).
-# OUT: where the program goes (default ./QXInstaller.exe; a folder: QXInstaller.exe in it).
+# OUT: where the program goes (default ./QXInstaller.exe; a folder, or a name ending in "/":
+#   QXInstaller.exe in it).
 # Steps, each one line of progress or more:
 #   packages  installs what is missing (scripts/install-packages.sh)
 #   pack      the trees packed (or the archives taken) into build-release/payload/
@@ -54,7 +55,7 @@ first_error() {  # the first error a log names (the payload check's, CMake's, a 
 
 translation=$(realpath -m -- "$1")
 out=$(realpath -m -- "${2:-$PWD/QXInstaller.exe}")
-if [ -d "$out" ]; then out="$out/QXInstaller.exe"; fi
+if [ -d "$out" ] || [[ ${2:-} == */ ]]; then out="$out/QXInstaller.exe"; fi
 build=$(realpath -m -- "${QX_RELEASE_BUILD:-$here/build-release}")
 payload="$build/payload"
 logs="$build/logs"

@@ -87,6 +87,9 @@ path=$(source "$here/scripts/machine.sh"; choose_path "$here" >&2
   2> "$logs/machine.err" || fail packages "$(tail -n 1 "$logs/machine.err")"
 QX_TARGET_BITS=${path%%$'\n'*}
 QX_BITS_REASON=${path#*$'\n'}
+if [ "$QX_TARGET_BITS" = 64 ]; then
+  say release "64-bit path: $QX_BITS_REASON; the install runs the 64-bit twin built from the same payload (OUT gets the shipped 32-bit program)"
+fi
 
 # --- pack ----------------------------------------------------------------------------------
 say release "$translation -> $out"
@@ -160,9 +163,8 @@ else
   tree=$build
   installed=$staged
   if [ "$QX_TARGET_BITS" = 64 ]; then
-    say install "$QX_BITS_REASON: installing the 64-bit twin (x86_64) built from the same payload"
     tree="$build-x64"
-    build_tree "$tree" "$here/cmake/toolchain-x86_64-w64-mingw32.cmake" "the 64-bit twin, for the install" \
+    build_tree "$tree" "$here/cmake/toolchain-x86_64-w64-mingw32.cmake" "the 64-bit twin (x86_64) for the install," \
       installer_e2e_tests fake_game
     installed="$tree/installer/QXInstaller.exe"
   fi
@@ -206,7 +208,7 @@ else
   fi
   install_result="passed: D:\\Games\\Unturned holds exactly what the five archives hold ($total entries, name for name and byte for byte), no archive is left there, the help document was written beside the program and removed again, and the game offered at the end was started"
   if [ "$QX_TARGET_BITS" = 64 ]; then
-    install_result="$install_result (with the 64-bit twin built from the same payload: this machine runs no 32-bit Windows code)"
+    install_result="$install_result (by the 64-bit twin built from the same payload: $QX_BITS_REASON)"
   fi
 fi
 

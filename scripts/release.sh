@@ -63,7 +63,8 @@ python=python3
 [ -x /usr/bin/python3 ] && python=/usr/bin/python3
 
 mkdir -p "$logs" || fail start "cannot make $logs"
-# One release at a time in a build folder.
+# One release at a time in a build folder. The Wine processes that may outlive a step (the
+# wineserver, the display) are started without the lock's descriptor (9>&-).
 exec 9> "$build/release.lock"
 flock -n 9 || fail start "another release is running in $build"
 staged="$build/release/QXInstaller.exe"
@@ -171,7 +172,7 @@ else
   total=$("$python" "$here/scripts/release_payload.py" entries "$payload")
   say install "starting Wine (a virtual display, the prefix of $tree)"
   session=$tree
-  bash "$here/scripts/wine-session.sh" start "$tree" > "$logs/session.log" 2>&1 ||
+  bash "$here/scripts/wine-session.sh" start "$tree" > "$logs/session.log" 2>&1 9>&- ||
     fail install "the Wine session did not start: $(first_error "$logs/session.log") (log: $logs/session.log)"
   drives=$(build=$tree; source "$here/scripts/wine-env.sh" "$tree" > /dev/null 2>&1; echo "$WINE_TEST_DRIVES_ROOT")
   game="$drives/release_install/d/Games/Unturned"
@@ -183,7 +184,7 @@ else
       WINE_TEST_LOCALE=zh_CN.UTF-8 QX_EXPECTED_CODE_PAGE=936
     exec timeout 1200 bash "$here/scripts/wine-run.sh" "$tree" "$tree/installer/installer_e2e_tests.exe" \
       --gtest_filter=QuickWayAnswered/QuickWay.InstallsEveryEntryAndOffersTheGame/Yes
-  ) > "$logs/install.log" 2>&1 < /dev/null &
+  ) > "$logs/install.log" 2>&1 < /dev/null 9>&- &
   runner=$!
   shown=0
   while kill -0 "$runner" 2> /dev/null; do

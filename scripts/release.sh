@@ -203,11 +203,14 @@ else
   if [ "$status" = 124 ]; then
     fail install "the installation did not end within 20 minutes (log: $logs/install.log)"
   elif [ "$status" != 0 ]; then
-    fail install "$("$python" "$here/scripts/release_payload.py" install-fault "$logs/install.log") (log: $logs/install.log; the game folder stays in $game)"
+    cause=$("$python" "$here/scripts/release_payload.py" install-fault "$logs/install.log")
+    fail install "$cause (log: $logs/install.log; the game folder stays in $game)"
   elif ! grep -q '^\[  PASSED  \] 1 test\.' "$logs/install.log"; then
     fail install "the install check ran no test (log: $logs/install.log)"
   fi
-  install_result="passed: D:\\Games\\Unturned holds exactly what the five archives hold ($total entries, name for name and byte for byte), no archive is left there, the help document was written beside the program and removed again, and the game offered at the end was started"
+  install_result="passed: D:\\Games\\Unturned holds exactly what the five archives hold ($total entries,"
+  install_result+=" name for name and byte for byte), no archive is left there, the help document was"
+  install_result+=" written beside the program and removed again, and the game offered at the end was started"
   if [ "$QX_TARGET_BITS" = 64 ]; then
     install_result="$install_result (by the 64-bit twin built from the same payload: $QX_BITS_REASON)"
   fi

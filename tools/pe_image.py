@@ -56,8 +56,9 @@ class Image:
         self.form = FORMS[pe.OPTIONAL_HEADER.Magic]
         self.entry_point = pe.OPTIONAL_HEADER.AddressOfEntryPoint
         self.image_base = pe.OPTIONAL_HEADER.ImageBase
-        self.sections = [(_text(s.Name.rstrip(b"\0")), s.VirtualAddress, max(s.Misc_VirtualSize, s.SizeOfRawData),
-                          s.PointerToRawData, s.SizeOfRawData) for s in pe.sections]
+        self.sections = [(_text(s.Name.rstrip(b"\0")), s.VirtualAddress,
+                          max(s.Misc_VirtualSize, s.SizeOfRawData), s.PointerToRawData, s.SizeOfRawData)
+                         for s in pe.sections]
 
     def _pe(self):
         """pefile's reading of the bytes as they are now (made again when they changed)."""
@@ -67,8 +68,10 @@ class Image:
             except pefile.PEFormatError as e:
                 raise ImageError(e.value)
             if pe.OPTIONAL_HEADER.Magic not in FORMS:
-                raise ImageError(f"optional header magic {pe.OPTIONAL_HEADER.Magic:#x} is neither PE32 nor PE32+")
-            pe.parse_data_directories(directories=[IMPORT_DIRECTORY, LOAD_CONFIG_DIRECTORY, DELAY_IMPORT_DIRECTORY])
+                raise ImageError(f"optional header magic {pe.OPTIONAL_HEADER.Magic:#x} "
+                                 f"is neither PE32 nor PE32+")
+            pe.parse_data_directories(
+                directories=[IMPORT_DIRECTORY, LOAD_CONFIG_DIRECTORY, DELAY_IMPORT_DIRECTORY])
             self._parsed, self._parsed_from = pe, bytes(self.data)
         return self._parsed
 
@@ -106,13 +109,15 @@ class Image:
     def imports(self):
         """{dll name as written: [function names, or "#ordinal"]} of the static imports."""
         pe = self._pe()
-        return {_text(d.dll): [_function(f) for f in d.imports] for d in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])}
+        return {_text(d.dll): [_function(f) for f in d.imports]
+                for d in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])}
 
     def delay_descriptors(self):
         """The RVAs of the delay-import descriptors the delay-import directory lists (ld 2.40
         leaves that directory empty: the link step finds them in its link map instead)."""
         pe = self._pe()
-        return [pe.get_rva_from_offset(d.struct.get_file_offset()) for d in getattr(pe, "DIRECTORY_ENTRY_DELAY_IMPORT", [])]
+        return [pe.get_rva_from_offset(d.struct.get_file_offset())
+                for d in getattr(pe, "DIRECTORY_ENTRY_DELAY_IMPORT", [])]
 
     def delay_imports(self, descriptors=None):
         """{dll name: [(function name or "#ordinal", RVA its address slot holds before the first
@@ -129,7 +134,8 @@ class Image:
             # A slot holds the thunk's address; pefile gives it as an RVA already where it took
             # the descriptor for the older form (Attributes 0 in a PE32 image).
             bias = 0 if read[0].struct.grAttrs == 0 and not self.is_64bit else self.image_base
-            found[_text(read[0].dll)] = [(_function(f), f.struct_iat.AddressOfData - bias) for f in read[0].imports]
+            found[_text(read[0].dll)] = [(_function(f), f.struct_iat.AddressOfData - bias)
+                                         for f in read[0].imports]
         return found
 
     def load_config(self):

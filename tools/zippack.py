@@ -10,9 +10,10 @@ of each entry from offset 0, in central-directory order, then the central direct
 the end record with an empty comment. No data descriptors, no encryption, no ZIP64. Names
 are stored as UTF-8: an entry whose name is not pure ASCII carries the language-encoding flag
 (general-purpose bit 11), the only flag ever set, which makes the installer read its name as
-UTF-8 on every system; ASCII names carry no flag, so their archives are as they always were. Non-empty files are deflated (method 8, level 9),
-folders and empty files stored. Each central record carries one NTFS time extra field
-(0x000a) with the write, access and creation times; local headers carry no extra field.
+UTF-8 on every system; ASCII names carry no flag, so their archives are as they always were.
+Non-empty files are deflated (method 8, level 9), folders and empty files stored. Each
+central record carries one NTFS time extra field (0x000a) with the write, access and creation
+times; local headers carry no extra field.
 
 Order and times: without a manifest, entries are ordered folder by folder, each folder's
 children sorted by their upper-cased names (as Windows lists a folder), and all three times
@@ -28,10 +29,10 @@ lines starting with "#" are ignored. --write-manifest writes one from the tree a
 
 All times are taken as UTC, for the DOS time stamps as well, so that the same tree and
 times give the same bytes on every machine. Any fault (missing or empty folder, unreadable
-file, a name that is not UTF-8 or is over-long, manifest mismatch) is reported on stderr with exit code 1,
-and no output file is written or replaced. Every archive is put through the build's payload
-check (tools/payload_check.py) before it is written, as if it were to be unpacked into the
-longest-named game sub-folder, so what the packer writes the build accepts.
+file, a name that is not UTF-8 or is over-long, manifest mismatch) is reported on stderr with
+exit code 1, and no output file is written or replaced. Every archive is put through the
+build's payload check (tools/payload_check.py) before it is written, as if it were to be
+unpacked into the longest-named game sub-folder, so what the packer writes the build accepts.
 """
 
 import argparse

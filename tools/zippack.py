@@ -7,10 +7,13 @@
 The archive holds every folder (as its own entry, before anything inside it) and every file
 below SOURCE_FOLDER, named relative to it with "/" separators. Layout: local header and data
 of each entry from offset 0, in central-directory order, then the central directory, then
-the end record with an empty comment. Flags 0 everywhere (no data descriptors, no
-encryption, no UTF-8 flag), no ZIP64. Non-empty files are deflated (method 8, level 9),
-folders and empty files stored. Each central record carries one NTFS time extra field
-(0x000a) with the write, access and creation times; local headers carry no extra field.
+the end record with an empty comment. No data descriptors, no encryption, no ZIP64. Names
+are stored as UTF-8: an entry whose name is not pure ASCII carries the language-encoding flag
+(general-purpose bit 11), the only flag ever set, which makes the installer read its name as
+UTF-8 on every system; ASCII names carry no flag, so their archives are as they always were.
+Non-empty files are deflated (method 8, level 9), folders and empty files stored. Each
+central record carries one NTFS time extra field (0x000a) with the write, access and creation
+times; local headers carry no extra field.
 
 Order and times: without a manifest, entries are ordered folder by folder, each folder's
 children sorted by their upper-cased names (as Windows lists a folder), and all three times
@@ -26,10 +29,10 @@ lines starting with "#" are ignored. --write-manifest writes one from the tree a
 
 All times are taken as UTC, for the DOS time stamps as well, so that the same tree and
 times give the same bytes on every machine. Any fault (missing or empty folder, unreadable
-file, non-ASCII or over-long name, manifest mismatch) is reported on stderr with exit code 1,
-and no output file is written or replaced. Every archive is put through the build's payload
-check (tools/payload_check.py) before it is written, as if it were to be unpacked into the
-longest-named game sub-folder, so what the packer writes the build accepts.
+file, a name that is not UTF-8 or is over-long, manifest mismatch) is reported on stderr with
+exit code 1, and no output file is written or replaced. Every archive is put through the
+build's payload check (tools/payload_check.py) before it is written, as if it were to be
+unpacked into the longest-named game sub-folder, so what the packer writes the build accepts.
 """
 
 import argparse
@@ -61,6 +64,7 @@ WINDOWS_FORBIDDEN = set('\\:*?"<>|')
 WINDOWS_DEVICES = {"CON", "PRN", "AUX", "NUL"} | {f"{p}{i}" for p in ("COM", "LPT") for i in range(1, 10)}
 
 TIME_FORMAT = "%Y-%m-%d %H:%M:%S"
+UTF8_NAME_FLAG = payload_check.UTF8_NAME_FLAG
 
 
 class PackError(Exception):
@@ -80,12 +84,21 @@ class Entry:
         self.times = times
 
 
+def stored_name(name):
+    """The name as the archive stores it (UTF-8) and the general-purpose flags that say so:
+    the language-encoding flag for a name that is not pure ASCII, none for an ASCII one."""
+    encoded = name.encode("utf-8")
+    return encoded, (0 if encoded.isascii() else UTF8_NAME_FLAG)
+
+
 def check_name(name):
     """Refuses names that the installer could not write safely on Windows."""
     try:
-        encoded = name.encode("ascii")
+        encoded, _ = stored_name(name)
     except UnicodeEncodeError:
-        raise PackError(f"non-ASCII name: {name!r} (entry names must be ASCII)")
+        # A file name whose bytes are not UTF-8: Python keeps them as lone surrogates.
+        shown = name.encode("utf-8", "surrogateescape").decode("utf-8", "backslashreplace")
+        raise PackError(f"name is not UTF-8 text: {shown!r} (rename the file or folder in UTF-8)")
     if len(encoded) > MAX_NAME_BYTES:
         raise PackError(f"name of {len(encoded)} bytes is over {MAX_NAME_BYTES}: {name}")
     parts = name.rstrip("/").split("/")
@@ -101,9 +114,19 @@ def check_name(name):
             raise PackError(f"{part!r} names a device on Windows: {name!r}")
 
 
+def case_key(name):
+    """What Windows compares when it looks a name up: its components without case (the
+    payload check's rule), and whether it is a folder."""
+    return payload_check.folder_key(name.rstrip("/").split("/")), name.endswith("/")
+
+
 def windows_order(names):
-    """Children of one folder in the order Windows lists them: by upper-cased name."""
-    return sorted(names, key=lambda n: (n.upper(), n))
+    """Children of one folder in the order Windows lists them: by upper-cased name (each
+    letter that has one upper-case letter), compared in UTF-16 units."""
+    def key(name):
+        upper = "".join(c.upper() if len(c.upper()) == 1 else c for c in name)
+        return upper.encode("utf-16-be", "surrogatepass"), name
+    return sorted(names, key=key)
 
 
 def scan_tree(root):
@@ -141,7 +164,7 @@ def scan_tree(root):
     walk(root, "")
     seen = {}
     for entry in entries:
-        key = entry.name.upper()
+        key = case_key(entry.name)
         if key in seen:
             raise PackError(f"names differ only in case (one would overwrite the other on "
                             f"Windows): {seen[key]!r} and {entry.name!r}")
@@ -243,16 +266,17 @@ def read_file(path):
         raise PackError(f"cannot read {path}: {e.strerror}")
 
 
-def archive_bytes(entries):
+def archive_bytes(entries, progress=None):
     """The whole archive for entries whose data is read from their paths (folders: none).
 
     An entry may instead carry its bytes in a `data` attribute (used by builders of
-    packages that are not folder trees).
+    packages that are not folder trees). progress, when given, is called with the number of
+    entries packed so far and their total after each entry.
     """
     out = bytearray()
     central = bytearray()
-    for entry in entries:
-        name = entry.name.encode("ascii")
+    for number, entry in enumerate(entries, 1):
+        name, flags = stored_name(entry.name)
         if entry.is_dir:
             data = b""
         elif hasattr(entry, "data"):
@@ -270,15 +294,17 @@ def archive_bytes(entries):
         offset = len(out)
         if offset > MAX_SIZE:
             raise PackError("archive grows over 4 GiB, which needs ZIP64")
-        out += struct.pack("<IHHHHHIIIHH", 0x04034B50, version, 0, method, time, date,
+        out += struct.pack("<IHHHHHIIIHH", 0x04034B50, version, flags, method, time, date,
                            crc, len(packed), len(data), len(name), 0)
         out += name + packed
         extra = ntfs_extra(entry.times)
         attributes = ATTR_DIRECTORY if entry.is_dir else ATTR_ARCHIVE
-        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, VERSION_MADE_BY, version, 0,
+        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, VERSION_MADE_BY, version, flags,
                                method, time, date, crc, len(packed), len(data), len(name),
                                len(extra), 0, 0, 0, attributes, offset)
         central += name + extra
+        if progress:
+            progress(number, len(entries))
     if len(out) + len(central) > MAX_SIZE:
         raise PackError("archive grows over 4 GiB, which needs ZIP64")
     end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries),
@@ -306,14 +332,15 @@ def write_atomically(path, data):
 CHECK_TARGET = max((target for _, target in payload_check.ARCHIVES), key=len)
 
 
-def pack(source, output, manifest=None):
-    """Packs source into output; returns the entry list. Raises PackError on bad input."""
+def pack(source, output, manifest=None, progress=None):
+    """Packs source into output; returns the entry list. Raises PackError on bad input.
+    progress: see archive_bytes."""
     entries = scan_tree(source)
     if not entries:
         raise PackError(f"nothing to pack: {source} holds no files or folders")
     if manifest is not None:
         entries = apply_manifest(entries, read_manifest(manifest), manifest)
-    data = archive_bytes(entries)
+    data = archive_bytes(entries, progress)
     try:
         payload_check.check_archive(output, data, CHECK_TARGET)
     except payload_check.Fault as fault:

@@ -31,7 +31,9 @@ def drive(letter):
 def unpack_reference(payload_dir):
     root = drive("r")
     for name in ARCHIVES:
-        with zipfile.ZipFile(os.path.join(payload_dir, name + ".zip")) as archive:
+        # Names as the installer reads them: UTF-8 with the language-encoding flag, code page
+        # 936 without (zipfile's default there is code page 437).
+        with zipfile.ZipFile(os.path.join(payload_dir, name + ".zip"), metadata_encoding="gbk") as archive:
             archive.extractall(os.path.join(root, name))
     shutil.copyfile(os.path.join(payload_dir, "获取游戏目录.docx"), os.path.join(root, "help.docx"))
 

@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
-"""The five payload archives: their record layout and their figures, read independently of
-the project's extractor (struct for the records, Python's zipfile for the contents).
+"""The five payload archives, read independently of the project's extractor and of its payload
+check (struct for the records, Python's zipfile for the contents).
 
     test_archives.py PAYLOAD_DIR
+
+FormRules holds any payload to what the installer's extraction needs, whoever packed it. The
+other classes hold the committed sample (payload/data/) to its own figures and to the form
+that tools/zippack.py writes; they read the sample whatever PAYLOAD_DIR is, so that a
+translator's payload passes every test that applies to it.
 """
 
 import os
@@ -14,7 +19,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import zip_records  # noqa: E402
 
-PAYLOAD_DIR = os.environ.get("PAYLOAD_DIR", os.path.join(os.path.dirname(__file__), "..", "data"))
+SAMPLE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+PAYLOAD_DIR = os.environ.get("PAYLOAD_DIR", SAMPLE_DIR)
+ARCHIVES = ["Translations.zip", "Extras.zip", "Localization.zip", "Maps.zip", "Bundles.zip"]
+UTF8_NAME_FLAG = 0x0800
+# The extraction reads at most 259 bytes of a stored name (unzip::kEntryNameSize).
+MAX_NAME_BYTES = 259
 
 # name: (entries, folders, files, uncompressed file bytes, empty files)
 FIGURES = {
@@ -51,24 +61,77 @@ FIRST_TIME = (2017, 7, 8, 23, 10, 0)
 LAST_TIME = (2020, 8, 30, 12, 44, 2)
 
 
-def read(name):
-    with open(os.path.join(PAYLOAD_DIR, name), "rb") as f:
+def read(name, folder=SAMPLE_DIR):
+    with open(os.path.join(folder, name), "rb") as f:
         return f.read()
 
 
 def names(name):
-    with zipfile.ZipFile(os.path.join(PAYLOAD_DIR, name)) as z:
+    with zipfile.ZipFile(os.path.join(SAMPLE_DIR, name)) as z:
         return [i.filename for i in z.infolist()]
 
 
 def contents(name):
     """{entry name: bytes} of every file entry."""
-    with zipfile.ZipFile(os.path.join(PAYLOAD_DIR, name)) as z:
+    with zipfile.ZipFile(os.path.join(SAMPLE_DIR, name)) as z:
         return {i.filename: z.read(i) for i in z.infolist() if not i.is_dir()}
 
 
-class RecordLayout(unittest.TestCase):
-    """Every archive: the layout and header words that the shipped form has."""
+def installer_name(info):
+    """An entry's name as the installer reads it: UTF-8 with the language-encoding flag, code
+    page 936 without (zipfile took the stored bytes as code page 437 then); None when the
+    bytes are not well formed in that encoding."""
+    if info.flag_bits & UTF8_NAME_FLAG:
+        stored = info.orig_filename.encode("utf-8")
+    else:
+        stored = info.orig_filename.encode("cp437")
+    try:
+        return stored.decode("utf-8" if info.flag_bits & UTF8_NAME_FLAG else "gbk"), len(stored)
+    except UnicodeDecodeError:
+        return None, len(stored)
+
+
+class FormRules(unittest.TestCase):
+    """Any payload (PAYLOAD_DIR): each archive opens at its first byte, holds entries that are
+    neither encrypted nor packed other than stored or deflated, whose data match their CRC-32,
+    whose names are well formed in their encoding and stay below the target folder, and
+    lists every folder (size 0) before what is inside it."""
+
+    def test_each_archive(self):
+        for name in ARCHIVES:
+            with self.subTest(name):
+                data = read(name, PAYLOAD_DIR)
+                self.assertEqual(data[:4], b"PK\x03\x04", "nothing comes before the first entry")
+                with zipfile.ZipFile(os.path.join(PAYLOAD_DIR, name)) as z:
+                    infos = z.infolist()
+                    self.assertTrue(infos, "no entries")
+                    self.check_entries(infos)
+                    self.assertIsNone(z.testzip())
+
+    def check_entries(self, infos):
+        seen = set()
+        for info in infos:
+            name, stored_length = installer_name(info)
+            where = info.orig_filename
+            self.assertIsNotNone(name, f"{where}: not well formed in its encoding")
+            self.assertLessEqual(stored_length, MAX_NAME_BYTES, where)
+            self.assertEqual(info.flag_bits & 1, 0, f"{where}: encrypted")
+            self.assertIn(info.compress_type, (0, 8), where)
+            self.assertFalse(name.startswith(("/", "\\")), where)
+            is_folder = name.endswith("/")
+            parts = name.replace("\\", "/").rstrip("/").split("/")
+            self.assertTrue(all(p not in ("", ".", "..") for p in parts), where)
+            if is_folder:
+                self.assertEqual(info.file_size, 0, where)
+            parent = "/".join(parts[:-1])
+            if parent:
+                self.assertIn(parent.upper() + "/", seen, f"{where} comes before its folder")
+            if is_folder:
+                seen.add("/".join(parts).upper() + "/")
+
+
+class SampleRecordLayout(unittest.TestCase):
+    """The sample's archives: the layout and header words that tools/zippack.py writes."""
 
     def test_each_archive(self):
         for name in FIGURES:
@@ -127,21 +190,21 @@ class RecordLayout(unittest.TestCase):
 
     def test_an_independent_reader_finds_every_crc_right(self):
         for name in FIGURES:
-            with self.subTest(name), zipfile.ZipFile(os.path.join(PAYLOAD_DIR, name)) as z:
+            with self.subTest(name), zipfile.ZipFile(os.path.join(SAMPLE_DIR, name)) as z:
                 self.assertIsNone(z.testzip())
 
 
-class Figures(unittest.TestCase):
+class SampleFigures(unittest.TestCase):
     def test_entry_counts_and_bytes(self):
         for name, (entries, folders, files, size, empty) in FIGURES.items():
-            with self.subTest(name), zipfile.ZipFile(os.path.join(PAYLOAD_DIR, name)) as z:
+            with self.subTest(name), zipfile.ZipFile(os.path.join(SAMPLE_DIR, name)) as z:
                 infos = z.infolist()
                 got = (len(infos), sum(i.is_dir() for i in infos), sum(not i.is_dir() for i in infos),
                        sum(i.file_size for i in infos), sum(not i.is_dir() and i.file_size == 0 for i in infos))
                 self.assertEqual(got, (entries, folders, files, size, empty))
 
     def test_bundles_top_folders(self):
-        infos = zipfile.ZipFile(os.path.join(PAYLOAD_DIR, "Bundles.zip")).infolist()
+        infos = zipfile.ZipFile(os.path.join(SAMPLE_DIR, "Bundles.zip")).infolist()
         tops = {i.filename.split("/")[0] for i in infos}
         self.assertEqual(tops, set(BUNDLES_TOP))
         for top, want in BUNDLES_TOP.items():
@@ -185,7 +248,7 @@ class Figures(unittest.TestCase):
         self.assertIn("Maps/Festive PEI/", names("Extras.zip"))
 
 
-class TextForms(unittest.TestCase):
+class SampleTextForms(unittest.TestCase):
     def all_dat_files(self):
         for name in ("Extras.zip", "Localization.zip", "Maps.zip", "Bundles.zip"):
             for entry, data in contents(name).items():

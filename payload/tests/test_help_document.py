@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""The help document "获取游戏目录.docx": a valid word-processing package of 25 entries.
+"""The help document "获取游戏目录.docx": a valid word-processing package.
 
     test_help_document.py PAYLOAD_DIR
 
-Every XML part parses, every internal relationship target exists, every part has a content
-type, and the document shows its three pictures.
+Any help document (PAYLOAD_DIR's): every XML part parses, every internal relationship target
+exists, every part has a content type, and the package leads to a document with a body. The
+committed sample's (payload/data/, whatever PAYLOAD_DIR is): its 25 entries, its text, and
+the three pictures it shows.
 """
 
 import os
@@ -15,7 +17,8 @@ import unittest
 import zipfile
 import xml.etree.ElementTree as ET
 
-PAYLOAD_DIR = os.environ.get("PAYLOAD_DIR", os.path.join(os.path.dirname(__file__), "..", "data"))
+SAMPLE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+PAYLOAD_DIR = os.environ.get("PAYLOAD_DIR", SAMPLE_DIR)
 NAME = "获取游戏目录.docx"
 PKG_REL = "{http://schemas.openxmlformats.org/package/2006/relationships}"
 CT = "{http://schemas.openxmlformats.org/package/2006/content-types}"
@@ -25,8 +28,8 @@ R_EMBED = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}
 W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
 
 
-def package():
-    return zipfile.ZipFile(os.path.join(PAYLOAD_DIR, NAME))
+def package(folder=None):
+    return zipfile.ZipFile(os.path.join(PAYLOAD_DIR if folder is None else folder, NAME))
 
 
 def rels_name(part):
@@ -47,9 +50,9 @@ def resolve(part, target):
     return posixpath.normpath(posixpath.join(posixpath.dirname(part), target))
 
 
-class HelpPackage(unittest.TestCase):
+class SampleHelpDocument(unittest.TestCase):
     def test_entries(self):
-        with package() as z:
+        with package(SAMPLE_DIR) as z:
             listed = [i.filename for i in z.infolist()]
         folders = [n for n in listed if n.endswith("/")]
         self.assertEqual((len(listed), len(folders), len(listed) - len(folders)), (25, 8, 17))
@@ -60,6 +63,25 @@ class HelpPackage(unittest.TestCase):
         self.assertEqual(len(media), 3)
         self.assertTrue(all(n.endswith(".png") for n in media))
 
+    def test_document_shows_three_pictures(self):
+        with package(SAMPLE_DIR) as z:
+            body = ET.fromstring(z.read("word/document.xml")).find(W + "body")
+            text = "".join(t.text or "" for t in body.iter(W + "t"))
+            self.assertIn("快速汉化", text)
+            images = {rid: resolve("word/document.xml", target)
+                      for rid, kind, target, _ in relationships(z, "word/document.xml") if kind == IMAGE}
+            embedded = [e.get(R_EMBED) for e in ET.fromstring(z.read("word/document.xml")).iter()
+                        if e.get(R_EMBED)]
+            self.assertEqual(len(embedded), 3)
+            self.assertEqual(len(set(embedded)), 3)
+            for rid in embedded:
+                data = z.read(images[rid])
+                self.assertEqual(data[:8], b"\x89PNG\r\n\x1a\n", rid)
+                width, height = struct.unpack(">II", data[16:24])
+                self.assertGreater(width * height, 0)
+
+
+class HelpPackage(unittest.TestCase):
     def test_every_xml_part_parses(self):
         with package() as z:
             for info in z.infolist():
@@ -87,8 +109,6 @@ class HelpPackage(unittest.TestCase):
             self.assertEqual(main, ["word/document.xml"])
             body = ET.fromstring(z.read("word/document.xml")).find(W + "body")
             self.assertIsNotNone(body)
-            text = "".join(t.text or "" for t in body.iter(W + "t"))
-            self.assertIn("快速汉化", text)
 
     def test_every_part_has_a_content_type(self):
         with package() as z:
@@ -101,20 +121,6 @@ class HelpPackage(unittest.TestCase):
                 with self.subTest(part):
                     self.assertTrue(part in overrides or part.rsplit(".", 1)[-1].lower() in defaults)
             self.assertIn("word/document.xml", overrides)
-
-    def test_document_shows_three_pictures(self):
-        with package() as z:
-            images = {rid: resolve("word/document.xml", target)
-                      for rid, kind, target, _ in relationships(z, "word/document.xml") if kind == IMAGE}
-            embedded = [e.get(R_EMBED) for e in ET.fromstring(z.read("word/document.xml")).iter()
-                        if e.get(R_EMBED)]
-            self.assertEqual(len(embedded), 3)
-            self.assertEqual(len(set(embedded)), 3)
-            for rid in embedded:
-                data = z.read(images[rid])
-                self.assertEqual(data[:8], b"\x89PNG\r\n\x1a\n", rid)
-                width, height = struct.unpack(">II", data[16:24])
-                self.assertGreater(width * height, 0)
 
 
 if __name__ == "__main__":

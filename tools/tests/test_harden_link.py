@@ -75,6 +75,8 @@ class ChecksumTest(unittest.TestCase):
             self.assertEqual(image.computed_checksum(), image.stored_checksum(), path)
 
     def test_carry_padding_and_skipped_field(self):
+        # Windows' algorithm as the PE format states it, first checked on its own rows, then
+        # against the checksum read from images whose bytes make it carry, pad and skip.
         rows = [
             # data, offset of the checksum field, expected
             (b"\xff\xff" * 3 + b"\x12\x34\x56\x78", 6, 0xFFFF + 10),   # end-around carry
@@ -82,7 +84,31 @@ class ChecksumTest(unittest.TestCase):
             (b"\0" * 8, 4, 8),
         ]
         for data, field, expected in rows:
-            self.assertEqual(pe_image.checksum(data, field), expected, data)
+            self.assertEqual(windows_checksum(data, field), expected, data)
+        program = pe_image.read(PROGRAM)
+        field = program.checksum_offset()
+        variants = [
+            ("the program", bytes(program.data)),
+            ("an odd last byte", bytes(program.data) + b"\x5a"),
+            ("a stored checksum of all ones", bytes(program.data[:field]) + b"\xff" * 4 + bytes(program.data[field + 4:])),
+            ("words that carry", bytes(program.data) + b"\xff" * 4096),
+        ]
+        for label, data in variants:
+            self.assertEqual(pe_image.Image(data).computed_checksum(), windows_checksum(data, field), label)
+
+
+def windows_checksum(data, field):
+    """CheckSumMappedFile: the 16-bit little-endian words summed with end-around carry, the 4
+    bytes at field (the stored checksum) counted as zero, an odd last byte padded with zero,
+    plus the file's length."""
+    words = bytearray(data)
+    words[field:field + 4] = b"\0\0\0\0"
+    if len(words) % 2:
+        words.append(0)
+    total = sum(struct.unpack(f"<{len(words) // 2}H", words))
+    while total >> 16:
+        total = (total & 0xFFFF) + (total >> 16)
+    return (total + len(data)) & 0xFFFFFFFF
 
 
 class HardenedProgramTest(unittest.TestCase):

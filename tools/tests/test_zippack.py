@@ -159,6 +159,46 @@ class Form(unittest.TestCase):
         self.assertEqual(self.pack("--manifest", manifest), plain)
 
 
+class Names(unittest.TestCase):
+    """Each row: a tree, and the names as stored with the general-purpose flags of each entry,
+    in the archive's order. A name that is not pure ASCII is stored as UTF-8 with the
+    language-encoding flag (bit 11), so the installer reads it as UTF-8 on every system; an
+    ASCII name carries no flag, as before."""
+
+    ROWS = [
+        # (label, tree, [(stored name, flags)])
+        ("ASCII names: no flag", {"PEI Arena/Schinese.dat": b"x"},
+         [(b"PEI Arena/", 0), (b"PEI Arena/Schinese.dat", 0)]),
+        ("a Chinese file in a Chinese folder", {"\u5730\u56fe/\u6c49\u5316 \u8bf4\u660e.dat": b"Name \xe5\x9c\xb0\n"},
+         [("\u5730\u56fe/".encode(), 0x800), ("\u5730\u56fe/\u6c49\u5316 \u8bf4\u660e.dat".encode(), 0x800)]),
+        ("a non-ASCII file in an ASCII folder: only the file is flagged", {"Maps/K\u00e4rnten.dat": b"x"},
+         [(b"Maps/", 0), ("Maps/K\u00e4rnten.dat".encode(), 0x800)]),
+        ("a character outside the BMP (4 bytes of UTF-8)", {"\U0001f3ae.dat": b""},
+         [("\U0001f3ae.dat".encode(), 0x800)]),
+    ]
+
+    def test_each_row(self):
+        for label, tree, want in self.ROWS:
+            with self.subTest(label), tempfile.TemporaryDirectory() as tmp:
+                src = os.path.join(tmp, "src")
+                make_tree(src, tree)
+                out = os.path.join(tmp, "out.zip")
+                result = run(src, out)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with open(out, "rb") as f:
+                    data = f.read()
+                archive = zip_records.parse(data)
+                self.assertEqual([(c.name, c.flags) for c in archive.centrals], want)
+                self.assertEqual([(l.name, l.flags) for l in archive.locals], want)
+                # Read back as the installer reads names (the build's check), and by an
+                # independent reader: the same names and the same bytes.
+                for _, target in payload_check.ARCHIVES:
+                    payload_check.check_archive(out, data, target)
+                with zipfile.ZipFile(out) as z:
+                    for path, content in tree.items():
+                        self.assertEqual(z.read(path), content, path)
+
+
 class BadInput(unittest.TestCase):
     """Each case: a tree (and manifest), the phrase the error must hold; never an output file."""
 
@@ -170,7 +210,7 @@ class BadInput(unittest.TestCase):
         ("a folder with nothing in it", {}, None, "nothing to pack"),
         ("a name the installer cannot unpack below the longest-named game sub-folder", {"n" * 250: b"x"}, None,
          "its path would be 266 UTF-16 units long"),
-        ("non-ASCII name", {"Karte/\u5730\u56fe.dat": b"x"}, None, "non-ASCII"),
+        ("a name whose bytes are not UTF-8 (GBK on disk)", {"Karte/\udcb5\udcd8.dat": b"x"}, None, "not UTF-8"),
         ("name over 255 bytes", {LONG: b"x"}, None, "over 255"),
         ("backslash in a name", {"a\\b.dat": b"x"}, None, "not allowed"),
         ("names that differ only in case", {"Maps/a.dat": b"x", "maps/b.dat": b"y"}, None, "only in case"),
@@ -229,7 +269,7 @@ class BadInput(unittest.TestCase):
             with open(out, "wb") as f:
                 f.write(b"old archive")
             src = os.path.join(tmp, "src")
-            make_tree(src, {"\u00e9.dat": b"x"})
+            make_tree(src, {"nul.dat": b"x"})
             self.assertEqual(run(src, out).returncode, 1)
             with open(out, "rb") as f:
                 self.assertEqual(f.read(), b"old archive")

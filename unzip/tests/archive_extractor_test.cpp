@@ -155,6 +155,9 @@ TEST(Extract, ResultsForArchivesTargetsAndEntries) {
       {"UTF-8 names with the flag", entries({flagged(unziptest::folderEntry("게임/")),
                                              flagged(fileEntry("게임/🎮 地图.txt", "utf-8"))}), "t", 1,
        {"게임\\", "게임\\🎮 地图.txt"}},
+      {"Chinese names packed by the payload packer",
+       [](const std::string&) { return unziptest::programFolder() + "fixtures\\packer\\names.zip"; }, "t", 1,
+       {"地图\\", "地图\\汉化 说明.dat"}},
       {"encrypted entry", entries([] {
          TestEntry e = fileEntry("secret.txt", "s");
          e.flags = 1;

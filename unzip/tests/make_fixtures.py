@@ -6,6 +6,7 @@
   tools/*.zip        that tree packed by third-party tools (Python's zipfile, Info-ZIP zip,
                      bsdtar, 7z); tools/list.txt names them, one a line
   sweep.zip          a small Info-ZIP archive for the corruption sweep; sweep-source/ its tree
+  packer/names.zip   a tree with Chinese names packed by the payload packer (tools/zippack.py)
   payload/*.zip      copies of the catalogue archives found in PAYLOAD_DIR
   payload-expected/  each of them unpacked by Python's zipfile (GBK names), one folder
                      per archive; payload/list.txt: archive name, tab, entry count
@@ -36,8 +37,11 @@ SOURCE_FOLDERS = ["Maps", "Maps/PEI_Space", "Maps/Alpha Valley", "Bundles", "Bun
 FIRST_TIME = 1600000000  # 2020-09-13, even seconds as DOS times need
 
 
+ZIPPACK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "zippack.py")
+
+
 def signature(payload_dir):
-    digest = hashlib.sha256(open(__file__, "rb").read())
+    digest = hashlib.sha256(open(__file__, "rb").read() + open(ZIPPACK, "rb").read())
     if os.path.isdir(payload_dir):
         for name in sorted(os.listdir(payload_dir)):
             if name.lower().endswith(".zip"):
@@ -121,6 +125,15 @@ def make_sweep(out):
     check_folder_entries(os.path.join(out, "sweep.zip"))
 
 
+def make_packer(out):
+    source = os.path.join(out, "packer-source")
+    os.makedirs(os.path.join(source, "地图"))
+    with open(os.path.join(source, "地图", "汉化 说明.dat"), "wb") as f:
+        f.write("Name 太空站\n".encode("utf-8"))
+    os.makedirs(os.path.join(out, "packer"))
+    run([sys.executable, ZIPPACK, source, os.path.join(out, "packer", "names.zip")], out)
+
+
 def stored_name(info):
     if info.flag_bits & 0x800:
         return info.filename.encode("utf-8")
@@ -181,6 +194,7 @@ def main():
     source = make_source(out)
     make_tools(out, source)
     make_sweep(out)
+    make_packer(out)
     make_payload(out, payload_dir)
     with open(stamp, "w") as f:
         f.write(wanted)

@@ -34,7 +34,11 @@ def unpack_reference(payload_dir):
         # Names as the installer reads them: UTF-8 with the language-encoding flag, code page
         # 936 without (zipfile's default there is code page 437).
         with zipfile.ZipFile(os.path.join(payload_dir, name + ".zip"), metadata_encoding="gbk") as archive:
-            archive.extractall(os.path.join(root, name))
+            # The installer, as Windows, takes "\\" for a folder separator, as some zippers
+            # write it; zipfile on Linux would keep it in the name.
+            for entry in archive.infolist():
+                entry.filename = entry.filename.replace("\\", "/")
+                archive.extract(entry, os.path.join(root, name))
     shutil.copyfile(os.path.join(payload_dir, "获取游戏目录.docx"), os.path.join(root, "help.docx"))
 
 

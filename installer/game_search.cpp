@@ -71,6 +71,8 @@ bool isUsableMatch(const WIN32_FIND_DATAW& entry, const std::wstring& folder, co
 }
 
 // The folder's last usable match as a lookup of its exact name lists it (empty when none).
+// FindFirstFile matches the pattern against short (8.3) names too; isUsableMatch keeps only
+// entries whose own name is the one looked for.
 std::wstring lookUpMatch(const std::wstring& folder, const std::wstring& name) {
   std::wstring match;
   if (folder.size() + name.size() >= runtime::kFilePathLimit) return match;  // no match there could be used

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <utility>
 #include <vector>
 
 #include "installer/globals.h"
@@ -32,15 +33,18 @@ std::wstring listedFolder(const std::wstring& folder) {
 // ERROR_INVALID_PARAMETER, and the plain listing then serves the rest of the walk.
 class Lister {
  public:
-  // The folder's first entry in entry; an empty handle when the folder cannot be listed.
-  runtime::FindHandle open(const std::wstring& pattern, WIN32_FIND_DATAW& entry) {
+  // The folder's first entry in entry; an empty handle when the folder cannot be listed, and
+  // then the failed call's error in error.
+  runtime::FindHandle open(const std::wstring& pattern, WIN32_FIND_DATAW& entry, DWORD& error) {
     if (!plain_) {
       const HANDLE fast = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
                                            FIND_FIRST_EX_LARGE_FETCH);
-      if (fast != INVALID_HANDLE_VALUE || GetLastError() != ERROR_INVALID_PARAMETER) return runtime::FindHandle(fast);
+      error = fast == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+      if (error != ERROR_INVALID_PARAMETER) return runtime::FindHandle(fast);
     }
     runtime::FindHandle plain(
         FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &entry, FindExSearchNameMatch, nullptr, 0));
+    error = plain ? ERROR_SUCCESS : GetLastError();
     if (plain) plain_ = true;
     return plain;
   }
@@ -56,24 +60,60 @@ struct FolderListing {
   std::wstring lastMatch;
 };
 
+// Whether a listed entry of folder (ending in a backslash) is a match the run can use: a file
+// named name whose path fits a file path and can be named in UTF-8, as gameExePath names it.
+bool isUsableMatch(const WIN32_FIND_DATAW& entry, const std::wstring& folder, const std::wstring& name) {
+  if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !sameNameIgnoringAsciiCase(entry.cFileName, name.c_str())) {
+    return false;
+  }
+  const std::wstring path = folder + entry.cFileName;
+  return path.size() < runtime::kFilePathLimit && runtime::survivesUtf8(path);
+}
+
+// The folder's last usable match as a lookup of its exact name lists it (empty when none).
+// FindFirstFile matches the pattern against short (8.3) names too; isUsableMatch keeps only
+// entries whose own name is the one looked for.
+std::wstring lookUpMatch(const std::wstring& folder, const std::wstring& name) {
+  std::wstring match;
+  if (folder.size() + name.size() >= runtime::kFilePathLimit) return match;  // no match there could be used
+  WIN32_FIND_DATAW entry;
+  const runtime::FindHandle search(FindFirstFileW((folder + name).c_str(), &entry));
+  if (!search) return match;
+  do {
+    if (isUsableMatch(entry, folder, name)) match = entry.cFileName;
+  } while (FindNextFileW(search.get(), &entry));
+  return match;
+}
+
 // folder ends in a backslash.
 FolderListing listFolder(const std::wstring& folder, const std::wstring& name, Lister& lister) {
   FolderListing listing;
   // The pattern, the folder and "*", must fit a path, as the system requires of it.
   if (folder.size() + 1 >= runtime::kFilePathLimit) return listing;
   // Listing with "*" reaches folders whose files could not be named: a match there must not
-  // count. A listing that breaks off keeps what it listed, as an empty folder keeps nothing.
+  // count.
   WIN32_FIND_DATAW entry;
-  const runtime::FindHandle search = lister.open(folder + L'*', entry);
-  if (!search) return listing;
-  do {
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      if (!isDotEntry(entry.cFileName) && !isFolderLink(entry, folder)) listing.subfolders.emplace_back(entry.cFileName);
-    } else if (sameNameIgnoringAsciiCase(entry.cFileName, name.c_str()) &&
-               folder.size() + std::wcslen(entry.cFileName) < runtime::kFilePathLimit) {
-      listing.lastMatch = entry.cFileName;
-    }
-  } while (FindNextFileW(search.get(), &entry));
+  DWORD end = ERROR_SUCCESS;
+  const runtime::FindHandle search = lister.open(folder + L'*', entry, end);
+  if (search) {
+    do {
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        if (!isDotEntry(entry.cFileName) && !isFolderLink(entry, folder)) listing.subfolders.emplace_back(entry.cFileName);
+      } else if (isUsableMatch(entry, folder, name)) {
+        listing.lastMatch = entry.cFileName;
+      }
+    } while (FindNextFileW(search.get(), &entry));
+    end = GetLastError();
+  }
+  // Only a listing that ran to its end (or found the folder empty) has shown every file. One
+  // that broke off (a network share that dropped, a damaged index) or could not start keeps
+  // the sub-folders it listed, as a walk that lists every folder would; the folder's own
+  // match is then looked up by its name, as a walk that looks each folder's files up by name
+  // finds it, so the answer stays that walk's.
+  if (end != ERROR_NO_MORE_FILES && end != ERROR_FILE_NOT_FOUND) {
+    std::wstring looked = lookUpMatch(folder, name);
+    if (!looked.empty()) listing.lastMatch = std::move(looked);
+  }
   return listing;
 }
 

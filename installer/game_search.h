@@ -34,12 +34,15 @@ void findGameOnAllDrives();
 //
 // A match is a file (not a folder) named `name`, ASCII letters compared without regard to
 // case; gameExePath receives the folder plus the name as stored. A match whose path does not
-// fit a file path of the W functions (runtime::kFilePathLimit UTF-16 units) is passed over.
-// Each folder is listed once. Folder links (junctions and symbolic links) are not entered,
-// so a link back to an ancestor cannot make the walk loop; a volume mounted in a folder is
-// walked like any folder; a folder that cannot be listed yields nothing. After a sub-folder
-// the window's messages are dispatched when a frame's time (15 ms) has passed since they
-// last were, never before the first one.
+// fit a file path of the W functions (runtime::kFilePathLimit UTF-16 units), or cannot be
+// named in UTF-8 (it holds an unpaired surrogate, runtime::survivesUtf8), is passed over.
+// Each folder is listed once. A listing that breaks off part way (a dropped network share, a
+// damaged index) or cannot start keeps the sub-folders it listed, and the folder's own match
+// is then looked up by its exact name, as the forward walk, which looks each folder's files
+// up by name, finds it. Folder links (junctions and symbolic links) are not entered, so a
+// link back to an ancestor cannot make the walk loop; a volume mounted in a folder is walked
+// like any folder. After a sub-folder the window's messages are dispatched when a frame's
+// time (15 ms) has passed since they last were, never before the first one.
 void searchFolders(const std::vector<runtime::Text>& roots, const runtime::Text& name);
 // The same over one folder.
 void searchFolder(const runtime::Text& folder, const runtime::Text& name);

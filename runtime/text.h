@@ -12,11 +12,16 @@ namespace runtime {
 
 using Text = std::string;
 
-// UTF-8 to UTF-16 for a W function. A malformed sequence becomes U+FFFD (never a valid path
-// character of another name), so a damaged text cannot name a different file.
+// UTF-8 to UTF-16 for a W function. Each maximal part of a malformed sequence (a cut
+// sequence, an overlong form, a surrogate or a value above U+10FFFF encoded in UTF-8, a byte
+// that begins nothing) becomes one U+FFFD (never a valid path character of another name), so
+// a damaged text cannot name a different file. The same on every Windows version.
 std::wstring toWide(std::string_view utf8);
 // UTF-16 from a W function to UTF-8. An unpaired surrogate becomes U+FFFD.
 Text toUtf8(std::wstring_view utf16);
+// Whether utf16 comes back unit for unit through toUtf8 and toWide: it holds no unpaired
+// surrogate. Windows allows those in names; a path that holds one cannot be named in UTF-8.
+bool survivesUtf8(std::wstring_view utf16);
 
 // Bytes before the first zero byte.
 int32_t textLength(const Text& text);

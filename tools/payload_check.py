@@ -168,16 +168,33 @@ def shown_character(character):
     return f"byte 0x{ord(character):02X}" if ord(character) < 0x20 else f"\"{character}\""
 
 
-def folder_key(parts):
-    """Where Windows puts a folder: "" and "." components fall away, trailing dots and spaces
-    are trimmed, and letters compare without case."""
+def windows_name(parts):
+    """The name of a file or folder as Windows sees it, so that two entries with one Windows
+    name land in one place: "" and "." components fall away, trailing dots and spaces are
+    trimmed, and letters compare without case.
+
+    Windows compares names one UTF-16 unit at a time through an upper-case table of its own
+    (the file system's): no locale, no expansion ("ß" is not "SS"), and the table of an older
+    Windows holds the uppercase mappings of an older Unicode. The rule here relates every two
+    characters that Unicode's case mappings relate (Python's, a recent Unicode): each character
+    goes to its uppercase, then that to its lowercase, each step taken only where Unicode gives
+    one character. It relates what those tables relate, and a few more pairs that Windows may
+    keep apart ("ß" and "ẞ", the Kelvin sign and "k", letters beyond U+FFFF): a payload with
+    such a pair is refused, rather than one whose data could be lost getting through."""
     key = []
     for part in parts:
         part = part.rstrip(". ")
         if part in ("", "."):
             continue
-        key.append("".join(c.upper() if len(c.upper()) == 1 else c for c in part))
+        key.append("".join(case_key(c) for c in part))
     return tuple(key)
+
+
+def case_key(character):
+    upper = character.upper()
+    character = upper if len(upper) == 1 else character
+    lower = character.lower()
+    return lower if len(lower) == 1 else character
 
 
 # --- The archive as minizip reads it -----------------------------------------------------
@@ -295,8 +312,8 @@ def check_archive(path, data, target):
     if not entries:
         raise Fault(path, None, "holds no entries")
     base = SHORTEST_GAME_FOLDER + "\\" + target + "\\"
-    listed = set()
-    files = set()
+    listed = {}  # the Windows name of each folder entry so far, to the first entry of it
+    files = {}   # the same for file entries
     for entry in entries:
         # unzip::ArchiveExtractor unpackEntry: a usable decoded name, then the path below the
         # target.
@@ -324,21 +341,28 @@ def check_archive(path, data, target):
         # Folders are made from folder entries only (createDirectoryPath for a folder entry,
         # none for a file written by unzipEntry to an absolute path): every entry's folder
         # must be listed before it.
-        parent = folder_key(parts[:-1])
+        parent = windows_name(parts[:-1])
         if parent and parent not in listed:
             folder = "/".join(parts[:-1]) + "/"
             raise Fault(path, name, f"its folder \"{folder}\" is not listed before it "
                                     f"(the extraction makes folders from folder entries only)")
         # A file and a folder of one name (as Windows compares them): one of them cannot be
         # made. The extraction fails at the second on the system's own error.
-        key = folder_key(parts)
-        if key in (files if entry.is_folder else listed):
-            raise Fault(path, name, f"a file and a folder of the same name \"{name.rstrip('/')}\" "
+        key = windows_name(parts)
+        other = (files if entry.is_folder else listed).get(key)
+        if other is not None:
+            raise Fault(path, name, f"it and the earlier entry \"{other}\" are a file and a folder of one name "
                                     f"(Windows holds one of them only)")
+        # Two files of one name: the extraction writes the second over the first, and one
+        # file's data are lost with no fault reported.
+        if not entry.is_folder and key in files:
+            raise Fault(path, name, f"Windows takes it for the earlier file \"{files[key]}\" (names compare "
+                                    f"without letter case and without trailing dots and spaces): "
+                                    f"its data would replace that file's")
         if entry.is_folder:
-            listed.add(key)
+            listed.setdefault(key, name)
         else:
-            files.add(key)
+            files[key] = name
             fault = data_fault(data, entry, entry.data_start)
             if fault:
                 raise Fault(path, name, fault)

@@ -1,11 +1,15 @@
 // The walk of the drives, on drives mapped for this test: B: prepared on the host (a game,
 // a game too deep to use, an unreadable folder, folder links), D: and E: filled by the cases
 // themselves. Files are made, listed and removed through the W functions, so that names
-// beyond the system's code page (Korean, an emoji) work on any code page.
+// beyond the system's code page (Korean, an emoji) work on any code page. Listings reach the
+// system through a file layer of this test that can break the listing of a chosen folder part
+// way, as a dropped network share or a damaged index does, and list a name in place of
+// another: one with an unpaired surrogate, which Windows allows and Wine cannot make.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +18,122 @@
 #include "installer/globals.h"
 #include "runtime/handles.h"
 #include "runtime/path.h"
+
+// The file layer: the linker's --wrap of the import slots of FindFirstFileExW, FindFirstFileW
+// and FindNextFileW (CMakeLists.txt) sends every call of this test program, the walk's among
+// them, to the functions below, which pass it on to the system's own. The program itself has
+// no such seam.
+// The slots' object-file names: i386 C names carry a leading underscore (which the linker
+// also puts before "__wrap_" and "__real_") and stdcall ones their argument bytes.
+#ifdef _WIN64
+#define IMPORT_SLOT(kind, name, argumentBytes) "__" #kind "___imp_" #name
+#else
+#define IMPORT_SLOT(kind, name, argumentBytes) "___" #kind "__imp__" #name "@" #argumentBytes
+#endif
+using FindFirstFileExFunction = HANDLE(WINAPI*)(LPCWSTR, FINDEX_INFO_LEVELS, LPVOID, FINDEX_SEARCH_OPS, LPVOID, DWORD);
+using FindFirstFileFunction = HANDLE(WINAPI*)(LPCWSTR, LPWIN32_FIND_DATAW);
+using FindNextFileFunction = BOOL(WINAPI*)(HANDLE, LPWIN32_FIND_DATAW);
+extern FindFirstFileExFunction realFindFirstFileExW asm(IMPORT_SLOT(real, FindFirstFileExW, 24));
+extern FindFirstFileFunction realFindFirstFileW asm(IMPORT_SLOT(real, FindFirstFileW, 8));
+extern FindNextFileFunction realFindNextFileW asm(IMPORT_SLOT(real, FindNextFileW, 8));
+
+namespace listings {
+
+// A listing that breaks: of the folder's entries it delivers `entries` (0: the listing fails
+// at its start), then fails with error.
+struct Break {
+  size_t entries;
+  DWORD error;
+};
+// Folder (ending in a backslash) to its break, for listings of every entry ("*" or "*.*")
+// started from now on; a lookup of a name is never broken.
+std::map<std::wstring, Break> breaks;
+// Open listings that will break: entries left before the break.
+std::map<HANDLE, Break> open;
+// A name on disk to the name that listings show in its place, and that patterns may use for
+// it: a name Windows allows and Wine cannot make (an unpaired surrogate).
+std::map<std::wstring, std::wstring> shownAs;
+
+const Break* breakFor(const std::wstring& pattern) {
+  const size_t cut = pattern.rfind(L'\\') + 1;
+  const std::wstring name = pattern.substr(cut);
+  if (name != L"*" && name != L"*.*") return nullptr;
+  const auto found = breaks.find(pattern.substr(0, cut));
+  return found == breaks.end() ? nullptr : &found->second;
+}
+
+std::wstring onDisk(std::wstring pattern) {
+  for (const auto& [disk, shown] : shownAs) {
+    for (size_t at; (at = pattern.find(shown)) != std::wstring::npos;) pattern.replace(at, shown.size(), disk);
+  }
+  return pattern;
+}
+
+void show(WIN32_FIND_DATAW& entry) {
+  const auto found = shownAs.find(entry.cFileName);
+  if (found != shownAs.end()) entry.cFileName[found->second.copy(entry.cFileName, MAX_PATH - 1)] = L'\0';
+}
+
+HANDLE started(const Break* broken, HANDLE search, void* entry) {
+  if (search == INVALID_HANDLE_VALUE) return search;
+  show(*static_cast<WIN32_FIND_DATAW*>(entry));
+  open.erase(search);  // a handle value closed before may come back
+  if (broken != nullptr) open[search] = {broken->entries - 1, broken->error};
+  return search;
+}
+
+HANDLE WINAPI findFirstFileEx(LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID entry, FINDEX_SEARCH_OPS search,
+                              LPVOID filter, DWORD flags) {
+  const Break* broken = breakFor(pattern);
+  if (broken != nullptr && broken->entries == 0) {
+    SetLastError(broken->error);
+    return INVALID_HANDLE_VALUE;
+  }
+  return started(broken, realFindFirstFileExW(onDisk(pattern).c_str(), level, entry, search, filter, flags), entry);
+}
+
+HANDLE WINAPI findFirstFile(LPCWSTR pattern, LPWIN32_FIND_DATAW entry) {
+  const Break* broken = breakFor(pattern);
+  if (broken != nullptr && broken->entries == 0) {
+    SetLastError(broken->error);
+    return INVALID_HANDLE_VALUE;
+  }
+  return started(broken, realFindFirstFileW(onDisk(pattern).c_str(), entry), entry);
+}
+
+BOOL WINAPI findNextFile(HANDLE search, LPWIN32_FIND_DATAW entry) {
+  const auto broken = open.find(search);
+  if (broken != open.end()) {
+    if (broken->second.entries == 0) {
+      SetLastError(broken->second.error);
+      return FALSE;
+    }
+    --broken->second.entries;
+  }
+  if (!realFindNextFileW(search, entry)) return FALSE;
+  show(*entry);
+  return TRUE;
+}
+
+// The given breaks and names for the life of one scope.
+class Faults {
+ public:
+  Faults(const std::map<std::wstring, Break>& folders, const std::map<std::wstring, std::wstring>& names) {
+    breaks = folders;
+    shownAs = names;
+  }
+  ~Faults() {
+    breaks.clear();
+    open.clear();
+    shownAs.clear();
+  }
+};
+
+}  // namespace listings
+
+FindFirstFileExFunction wrappedFindFirstFileExW asm(IMPORT_SLOT(wrap, FindFirstFileExW, 24)) = listings::findFirstFileEx;
+FindFirstFileFunction wrappedFindFirstFileW asm(IMPORT_SLOT(wrap, FindFirstFileW, 8)) = listings::findFirstFile;
+FindNextFileFunction wrappedFindNextFileW asm(IMPORT_SLOT(wrap, FindNextFileW, 8)) = listings::findNextFile;
 
 namespace installer {
 namespace {
@@ -69,31 +189,52 @@ void clearDrive(const wchar_t* root) {
   }
 }
 
-// The walk as the first program did it, written out plainly: roots in order, a folder's own
-// files (in listing order) before its sub-folders (in listing order), every match overwriting
-// the one before. What the program must still find: folder links are not entered, and a match
-// whose path has limit UTF-16 units or more is passed over.
+// The walk as the first program did it, written out plainly: roots in order; in each folder
+// first its own files, by a lookup of the exact name (every entry of it that is no folder, in
+// listing order), then its sub-folders, by a listing of "*.*" (its folders, in listing order);
+// every match overwriting the one before. What the program must still find: folder links are
+// not entered, and a match whose path has limit UTF-16 units or more, or holds an unpaired
+// surrogate, is passed over. With byListing, the shape of the program before broken listings
+// were known: the files too come from the one listing, so that a listing that breaks off
+// hides a match from it.
 struct Reference {
   size_t limit = runtime::kFilePathLimit;
+  bool byListing = false;
   std::wstring last;
   std::vector<std::wstring> all;  // every match, in walk order
 
+  void match(const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
+    const std::wstring path = folder + entry.cFileName;
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || path.size() >= limit || !runtime::survivesUtf8(path)) {
+      return;
+    }
+    last = path;
+    all.push_back(last);
+  }
   void walk(const std::wstring& folder) {
     WIN32_FIND_DATAW entry;
-    const runtime::FindHandle search(FindFirstFileW((folder + L"*").c_str(), &entry));
-    if (!search) return;
-    std::vector<std::wstring> subfolders;
-    do {
-      const std::wstring name = entry.cFileName;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        if (name != L"." && name != L".." && !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-          subfolders.push_back(name);
-        }
-      } else if (_wcsicmp(name.c_str(), L"Unturned.exe") == 0 && folder.size() + name.size() < limit) {
-        last = folder + name;
-        all.push_back(last);
+    if (!byListing) {
+      const runtime::FindHandle files(FindFirstFileW((folder + L"Unturned.exe").c_str(), &entry));
+      if (files) {
+        do {
+          match(folder, entry);
+        } while (FindNextFileW(files.get(), &entry));
       }
-    } while (FindNextFileW(search.get(), &entry));
+    }
+    std::vector<std::wstring> subfolders;
+    const runtime::FindHandle search(FindFirstFileW((folder + L"*.*").c_str(), &entry));
+    if (search) {
+      do {
+        const std::wstring name = entry.cFileName;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+          if (name != L"." && name != L".." && !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            subfolders.push_back(name);
+          }
+        } else if (byListing && _wcsicmp(name.c_str(), L"Unturned.exe") == 0) {
+          match(folder, entry);
+        }
+      } while (FindNextFileW(search.get(), &entry));
+    }
     for (const std::wstring& sub : subfolders) walk(folder + sub + L"\\");
   }
   void walkRoots(const std::vector<std::string>& roots) {
@@ -175,6 +316,8 @@ struct FolderCase {
   std::vector<std::string> files;
   std::vector<std::string> folders;
   const char* expected;  // nullptr: the reference walk decides (listing order)
+  std::map<std::wstring, std::wstring> shownAs = {};    // names listed in place of those on disk
+  std::map<std::wstring, listings::Break> broken = {};  // listings that break off
 };
 
 const FolderCase kFolderCases[] = {
@@ -195,6 +338,11 @@ const FolderCase kFolderCases[] = {
     {"a path of 259 units still counts", {kLongestUsable}, {}, kLongestUsable.c_str()},
     {"units are counted, not bytes", {kLongestUsableChinese}, {}, kLongestUsableChinese.c_str()},
     {"an emoji counts two units", {kTooLongByAnEmoji}, {}, ""},
+    {"a match below a folder whose name holds a lone surrogate is passed over",
+     {"D:\\a\\Unturned.exe", "D:\\a\\lone\\Unturned.exe"}, {}, "D:\\a\\Unturned.exe", {{L"lone", L"x\xD800y"}}},
+    {"a listing that breaks after \".\": the folder's own match is looked up by its name",
+     {"D:\\G\\Unturned.exe"}, {"D:\\G\\sub"}, "D:\\G\\Unturned.exe", {},
+     {{L"D:\\G\\", {1, ERROR_UNEXP_NET_ERR}}}},
 };
 
 TEST_F(Search, FolderTable) {
@@ -203,6 +351,7 @@ TEST_F(Search, FolderTable) {
     clearDrive(L"D:\\");
     for (const std::string& f : c.files) makeFile(f);
     for (const std::string& f : c.folders) makeFolder(f);
+    const listings::Faults faults(c.broken, c.shownAs);
     std::string expected = c.expected ? c.expected : "";
     if (!c.expected) {
       Reference reference;
@@ -219,8 +368,9 @@ TEST_F(Search, FolderTable) {
 }
 
 // Trees drawn from a fixed seed over D: and E:, walked with B: (links, an unreadable folder,
-// a game too deep to use) in several places of the list of roots: the program's walk must
-// end on the reference walk's last match, every time.
+// a game too deep to use) in several places of the list of roots, in one tree of four with
+// listings that break off part way: the program's walk must end on the reference walk's last
+// match, every time.
 class TreeDraw {
  public:
   explicit TreeDraw(uint32_t seed) : random_(seed) {}
@@ -272,16 +422,35 @@ TEST_F(Search, TheWalkFromTheFarEndEndsOnTheForwardWalksLastMatch) {
       {"D:\\", "E:\\"}, {"B:\\", "D:", "E:\\"}, {"D:\\", "B:\\", "E:"}, {"D:\\", "E:\\", "B:"}, {"E:", "D:\\"}};
   constexpr int kTrees = 300;
   // What the table must hold, counted from the reference walk.
-  int none = 0, severalDrives = 0, atARoot = 0, deep = 0, insideAnotherGame = 0, onB = 0;
+  int none = 0, severalDrives = 0, atARoot = 0, deep = 0, insideAnotherGame = 0, onB = 0, hiddenByABreak = 0;
   for (int tree = 0; tree < kTrees; ++tree) {
     clearDrive(L"D:\\");
     clearDrive(L"E:\\");
     TreeDraw draw(20261210u + static_cast<uint32_t>(tree));
     std::string made;
+    std::vector<std::wstring> folders = {L"D:\\", L"E:\\"};
     for (const char* root : {"D:", "E:"}) {
-      for (const std::string& path : draw.grow(root)) made += "  " + path + "\n";
+      for (const std::string& path : draw.grow(root)) {
+        made += "  " + path + "\n";
+        if (path.back() == '\\') folders.push_back(toWide(path));
+      }
     }
     const std::vector<std::string>& roots = kRootLists[draw.below(static_cast<uint32_t>(kRootLists.size()))];
+    // Breaks drawn apart from the trees, so that the trees stay those of the seed: the
+    // listing of the folder that holds the answer of the walk without breaks, and maybe of
+    // one more folder (a drive root among them), breaks after 0 to 4 entries.
+    std::mt19937 breakDraw(7000u + static_cast<uint32_t>(tree));
+    std::map<std::wstring, listings::Break> breaks;
+    if (breakDraw() % 4 == 0) {
+      static const DWORD kErrors[] = {ERROR_UNEXP_NET_ERR, ERROR_NETNAME_DELETED, ERROR_FILE_CORRUPT};
+      Reference whole;
+      whole.walkRoots(roots);
+      std::vector<std::wstring> broken;
+      if (!whole.last.empty()) broken.push_back(whole.last.substr(0, whole.last.rfind(L'\\') + 1));
+      if (broken.empty() || breakDraw() % 2 == 0) broken.push_back(folders[breakDraw() % folders.size()]);
+      for (const std::wstring& folder : broken) breaks[folder] = {breakDraw() % 5, kErrors[breakDraw() % 3]};
+    }
+    const listings::Faults faults(breaks, {});
     Reference reference;
     reference.walkRoots(roots);
     const std::string expected = toUtf8(reference.last);
@@ -290,8 +459,14 @@ TEST_F(Search, TheWalkFromTheFarEndEndsOnTheForwardWalksLastMatch) {
     searchFolders(roots, kGameExeName);
     std::string rootList;
     for (const std::string& root : roots) rootList += root + " ";
+    std::string breakList;
+    for (const auto& b : breaks) breakList += "  " + toUtf8(b.first) + " after " + std::to_string(b.second.entries) + "\n";
     ASSERT_EQ(gameExePath, expected.empty() ? "stale" : expected)
-        << "tree " << tree << ", roots " << rootList << "\n" << made;
+        << "tree " << tree << ", roots " << rootList << "\n" << made << "broken listings:\n" << breakList;
+    Reference byListing;
+    byListing.byListing = true;
+    byListing.walkRoots(roots);
+    hiddenByABreak += byListing.last != reference.last;
 
     none += expected.empty();
     std::string drives;
@@ -317,6 +492,7 @@ TEST_F(Search, TheWalkFromTheFarEndEndsOnTheForwardWalksLastMatch) {
   EXPECT_GE(deep, 50);
   EXPECT_GE(insideAnotherGame, 20);
   EXPECT_GE(onB, 20);
+  EXPECT_GE(hiddenByABreak, 20);  // trees where a walk that trusts a broken listing ends elsewhere
 }
 
 TEST_F(Search, NothingAnywhereLeavesThePathEmpty) {

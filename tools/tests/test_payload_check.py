@@ -146,9 +146,25 @@ REFUSED = [
      'entry "' + "d" * 236 + '/": unpacked below C:\\Bundles\\ its folder path would be 248 UTF-16 units long '
      '(CreateDirectoryW allows 247)'),
     ("a folder and a file of its name, in another case", "Maps.zip", plain("PEI/", "pei"),
-     'entry "pei": a file and a folder of the same name "pei" (Windows holds one of them only)'),
+     'entry "pei": it and the earlier entry "PEI/" are a file and a folder of one name '
+     '(Windows holds one of them only)'),
     ("a file and a folder of its name", "Maps.zip", plain("PEI", "pei/", "pei/x.dat"),
-     'entry "pei/": a file and a folder of the same name "pei" (Windows holds one of them only)'),
+     'entry "pei/": it and the earlier entry "PEI" are a file and a folder of one name '
+     '(Windows holds one of them only)'),
+    ("two files whose names differ in letter case", "Extras.zip",
+     plain("Maps/", "Maps/PEI/", "Maps/PEI/Schinese.dat", "Maps/PEI/schinese.dat"),
+     'entry "Maps/PEI/schinese.dat": Windows takes it for the earlier file "Maps/PEI/Schinese.dat" '
+     '(names compare without letter case and without trailing dots and spaces): its data would replace that file\'s'),
+    ("two files, one name with a trailing dot", "Maps.zip", plain("x", "x."),
+     'entry "x.": Windows takes it for the earlier file "x" (names compare without letter case and without '
+     'trailing dots and spaces): its data would replace that file\'s'),
+    ("the same file twice", "Maps.zip", plain("PEI/", "PEI/Schinese.dat", "PEI/Schinese.dat"),
+     'entry "PEI/Schinese.dat": Windows takes it for the earlier file "PEI/Schinese.dat" (names compare without '
+     'letter case and without trailing dots and spaces): its data would replace that file\'s'),
+    ("two files whose letters pair only by the single-letter uppercase (full uppercase: two letters)",
+     "Maps.zip", plain("\u1fb3.dat", "\u1fbc.dat", flags=0x800),
+     'entry "\u1fbc.dat": Windows takes it for the earlier file "\u1fb3.dat" (names compare without '
+     'letter case and without trailing dots and spaces): its data would replace that file\'s'),
     ("a name the extraction cannot hold", "Bundles.zip", plain("n" * 260),
      'entry "' + "n" * 260 + '": name of 260 bytes (the extraction reads at most 259)'),
     ("a path that reaches MAX_PATH below the shortest game folder", "Bundles.zip", plain("n" * 249),
@@ -171,6 +187,11 @@ REFUSED = [
 # Refused by choice although the extraction unpacks them (its createDirectoryPath makes the
 # missing parents of a folder entry): every folder is listed before what lies in it.
 UNPACKED_THOUGH_REFUSED = {"a folder listed before its own folder"}
+# Refused because the extraction does unpack them: the second file replaces the first.
+UNPACKED_THOUGH_REFUSED |= {"two files whose names differ in letter case", "two files, one name with a trailing dot",
+                            "the same file twice",
+                            "two files whose letters pair only by the single-letter uppercase (full uppercase: "
+                            "two letters)"}
 
 # (what it shows, file replaced, its bytes)
 ACCEPTED = [
@@ -187,6 +208,8 @@ ACCEPTED = [
     ("the longest folder path there is room for, in UTF-16 units (249 bytes)", "Bundles.zip",
      plain("d" * 234 + "游/", "d" * 234 + "游/x", flags=0x800)),
     ("a file whose name ends in a dot (Windows trims it)", "Maps.zip", plain("PEI/", "PEI/x.")),
+    ("files named with a sharp s and with \"SS\": Windows expands no letter", "Maps.zip",
+     plain("ß.dat", "SS.dat", flags=0x800)),
 ]
 
 

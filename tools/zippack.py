@@ -117,7 +117,7 @@ def check_name(name):
 def case_key(name):
     """What Windows compares when it looks a name up: its components without case (the
     payload check's rule), and whether it is a folder."""
-    return payload_check.folder_key(name.rstrip("/").split("/")), name.endswith("/")
+    return payload_check.windows_name(name.rstrip("/").split("/")), name.endswith("/")
 
 
 def windows_order(names):

@@ -18,26 +18,21 @@
 #include "installer/globals.h"
 #include "runtime/handles.h"
 #include "runtime/path.h"
+#include "runtime/tests/kernel_stand_ins.h"
 
-// The file layer: the linker's --wrap of the import slots of FindFirstFileExW, FindFirstFileW
-// and FindNextFileW (CMakeLists.txt) sends every call of this test program, the walk's among
-// them, to the functions below, which pass it on to the system's own. The program itself has
-// no such seam.
-// The slots' object-file names: i386 C names carry a leading underscore (which the linker
-// also puts before "__wrap_" and "__real_") and stdcall ones their argument bytes.
-#ifdef _WIN64
-#define IMPORT_SLOT(kind, name, argumentBytes) "__" #kind "___imp_" #name
-#else
-#define IMPORT_SLOT(kind, name, argumentBytes) "___" #kind "__imp__" #name "@" #argumentBytes
-#endif
+// The file layer: stand-ins in the test program's import slots of FindFirstFileExW,
+// FindFirstFileW and FindNextFileW (runtime/tests/kernel_stand_ins.h) take every call of this
+// test program, the walk's among them, and pass it on to the system's own. The program itself
+// has no such seam.
 using FindFirstFileExFunction = HANDLE(WINAPI*)(LPCWSTR, FINDEX_INFO_LEVELS, LPVOID, FINDEX_SEARCH_OPS, LPVOID, DWORD);
 using FindFirstFileFunction = HANDLE(WINAPI*)(LPCWSTR, LPWIN32_FIND_DATAW);
 using FindNextFileFunction = BOOL(WINAPI*)(HANDLE, LPWIN32_FIND_DATAW);
-extern FindFirstFileExFunction realFindFirstFileExW asm(IMPORT_SLOT(real, FindFirstFileExW, 24));
-extern FindFirstFileFunction realFindFirstFileW asm(IMPORT_SLOT(real, FindFirstFileW, 8));
-extern FindNextFileFunction realFindNextFileW asm(IMPORT_SLOT(real, FindNextFileW, 8));
 
 namespace listings {
+
+FindFirstFileExFunction realFindFirstFileExW = nullptr;
+FindFirstFileFunction realFindFirstFileW = nullptr;
+FindNextFileFunction realFindNextFileW = nullptr;
 
 // A listing that breaks: of the folder's entries it delivers `entries` (0: the listing fails
 // at its start), then fails with error.
@@ -119,6 +114,16 @@ BOOL WINAPI findNextFile(HANDLE search, LPWIN32_FIND_DATAW entry) {
 class Faults {
  public:
   Faults(const std::map<std::wstring, Break>& folders, const std::map<std::wstring, std::wstring>& names) {
+    // Put in place at the first use, they stay, passing every call through while no breaks
+    // or names are given.
+    if (realFindNextFileW == nullptr) {
+      realFindFirstFileExW = reinterpret_cast<FindFirstFileExFunction>(
+          testsupport::replaceKernelImport("FindFirstFileExW", reinterpret_cast<void*>(&findFirstFileEx)));
+      realFindFirstFileW = reinterpret_cast<FindFirstFileFunction>(
+          testsupport::replaceKernelImport("FindFirstFileW", reinterpret_cast<void*>(&findFirstFile)));
+      realFindNextFileW = reinterpret_cast<FindNextFileFunction>(
+          testsupport::replaceKernelImport("FindNextFileW", reinterpret_cast<void*>(&findNextFile)));
+    }
     breaks = folders;
     shownAs = names;
   }
@@ -131,9 +136,6 @@ class Faults {
 
 }  // namespace listings
 
-FindFirstFileExFunction wrappedFindFirstFileExW asm(IMPORT_SLOT(wrap, FindFirstFileExW, 24)) = listings::findFirstFileEx;
-FindFirstFileFunction wrappedFindFirstFileW asm(IMPORT_SLOT(wrap, FindFirstFileW, 8)) = listings::findFirstFile;
-FindNextFileFunction wrappedFindNextFileW asm(IMPORT_SLOT(wrap, FindNextFileW, 8)) = listings::findNextFile;
 
 namespace installer {
 namespace {

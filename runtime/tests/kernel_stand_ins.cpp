@@ -24,9 +24,9 @@ void** importSlotOf(const char* function) {
   return nullptr;
 }
 
-// Puts standIn in the slot of kernel32's function and gives what was there; the program
-// stops at once when it has no such import, as then no stand-in could be honest.
-void* standIn(const char* function, void* standIn) {
+}  // namespace
+
+void* replaceKernelImport(const char* function, void* standIn) {
   void** slot = importSlotOf(function);
   if (slot == nullptr) std::abort();
   DWORD protection = 0;
@@ -36,6 +36,8 @@ void* standIn(const char* function, void* standIn) {
   VirtualProtect(slot, sizeof *slot, protection, &protection);
   return real;
 }
+
+namespace {
 
 using ReadFileFunction = BOOL(WINAPI*)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED);
 using CreateFileWFunction = HANDLE(WINAPI*)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
@@ -90,13 +92,13 @@ HANDLE WINAPI createFileWStandIn(LPCWSTR path, DWORD access, DWORD share, LPSECU
 // while no object asks for its answer.
 void useReadFileStandIn() {
   if (realReadFile == nullptr) {
-    realReadFile = reinterpret_cast<ReadFileFunction>(standIn("ReadFile", reinterpret_cast<void*>(readFileStandIn)));
+    realReadFile = reinterpret_cast<ReadFileFunction>(replaceKernelImport("ReadFile", reinterpret_cast<void*>(readFileStandIn)));
   }
 }
 void useCreateFileWStandIn() {
   if (realCreateFileW == nullptr) {
     realCreateFileW =
-        reinterpret_cast<CreateFileWFunction>(standIn("CreateFileW", reinterpret_cast<void*>(createFileWStandIn)));
+        reinterpret_cast<CreateFileWFunction>(replaceKernelImport("CreateFileW", reinterpret_cast<void*>(createFileWStandIn)));
   }
 }
 

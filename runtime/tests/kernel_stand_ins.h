@@ -13,6 +13,12 @@
 
 namespace testsupport {
 
+// Puts standIn in the test program's import slot of kernel32's function for the rest of the
+// run and gives the function it replaced, for a test's own layer over the system (listings
+// that break, say). The program stops at once when it has no such import, as then no
+// stand-in could be honest.
+void* replaceKernelImport(const char* function, void* standIn);
+
 // ReadFile without OVERLAPPED whose range, from the handle's file pointer on, takes in the
 // byte at offset fails with error, whatever the file.
 class FailingReads {
